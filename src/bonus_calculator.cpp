@@ -1,0 +1,98 @@
+// bonus_calculator: read one whole-number amount from standard input and
+// write the bonus due on it under a fixed six-band schedule.
+
+#include <cfloat>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+
+// The schedule is defined by binary64 arithmetic with every product and
+// every sum rounded to double.  x87 code keeps extended precision between
+// steps and gets the band tops wrong (200000 would pay 17499), so refuse to
+// build where double arithmetic is evaluated in a wider format.
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in double; on 32-bit x86 build with -msse2 -mfpmath=sse");
+static_assert(INT_MAX == 2147483647 && INT_MIN == -INT_MAX - 1, "amounts and bonuses are 32-bit signed integers");
+
+int main()
+{
+    // Band limits: a band takes the amounts above the limit below it, up to
+    // and including its own.
+    const int limit1 = 100000;
+    const int limit2 = 200000;
+    const int limit3 = 400000;
+    const int limit4 = 600000;
+    const int limit5 = 1000000;
+
+    // Rates, as the doubles nearest to 10 %, 7.5 %, 5 %, 3 %, 1.5 % and 1 %.
+    const double rate0 = 0.1;
+    const double rate1 = 0.075;
+    const double rate2 = 0.05;
+    const double rate3 = 0.03;
+    const double rate4 = 0.015;
+    const double rate5 = 0.01;
+
+    // What bands 1 to 4 pay across their whole width.  Band 0 pays 10000,
+    // which is the base of band 1.
+    const double full1 = 7500.0;
+    const double full2 = 10000.0;
+    const double full3 = 6000.0;
+    const double full4 = 6000.0;
+
+    // A band's base is the bonus already earned at its lower limit.  Every
+    // sum is a whole number, so the truncation takes nothing off.
+    const int base1 = 10000;
+    const int base2 = static_cast<int>(base1 + full1);
+    const int base3 = static_cast<int>(base2 + full2);
+    const int base4 = static_cast<int>(base3 + full3);
+    const int base5 = static_cast<int>(base4 + full4);
+
+    // The result is the only output and the exit status is always 0, so a
+    // reader that has gone away must not turn the write into a signal.
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+
+    // The amount has the form scanf("%d") takes: white space, an optional
+    // sign, decimal digits, stopping at the first character that cannot
+    // continue the number.  It is read by hand because "%d" leaves digits
+    // beyond the int range undefined (glibc wraps them, MinGW clamps them);
+    // here they clamp to the nearest end of the range, and input with no
+    // number at all is the amount 0.
+    int c = std::getchar();
+    while (c == ' ' || (c >= '\t' && c <= '\r'))
+        c = std::getchar();
+    const bool negative = c == '-';
+    if (c == '-' || c == '+')
+        c = std::getchar();
+    const long long most = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    long long magnitude = 0;
+    while (c >= '0' && c <= '9') {
+        if (magnitude < most)
+            magnitude = magnitude * 10 + (c - '0');
+        c = std::getchar();
+    }
+    if (c != EOF)
+        std::ungetc(c, stdin);
+    if (magnitude > most)
+        magnitude = most;
+    const int amount = static_cast<int>(negative ? -magnitude : magnitude);
+
+    // The excess over a lower limit never overflows, since the amount lies
+    // above it; the only conversion back to int is the final truncation.
+    int bonus;
+    if (amount <= limit1)
+        bonus = static_cast<int>(amount * rate0);
+    else if (amount > limit1 && amount <= limit2)
+        bonus = static_cast<int>((amount - limit1) * rate1 + base1);
+    else if (amount > limit2 && amount <= limit3)
+        bonus = static_cast<int>((amount - limit2) * rate2 + base2);
+    else if (amount > limit3 && amount <= limit4)
+        bonus = static_cast<int>((amount - limit3) * rate3 + base3);
+    else if (amount > limit4 && amount <= limit5)
+        bonus = static_cast<int>((amount - limit4) * rate4 + base4);
+    else
+        bonus = static_cast<int>((amount - limit5) * rate5 + base5);
+
+    std::printf("%d", bonus);
+    return 0;
+}
