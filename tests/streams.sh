@@ -1,0 +1,76 @@
+#!/bin/sh
+# Run the program with standard streams that are closed, full or broken.
+#
+#   streams.sh CASE COMMAND...
+#
+# Whatever happens to the output, the program writes nothing to standard
+# error and exits with status 0.
+
+set -u
+stream=$1
+shift
+
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
+printf '250000' > "$tmp/in"
+: > "$tmp/want"
+
+case $stream in
+closed-stdin)
+  # Nothing can be read, so the amount is 0.
+  "$@" <&- > "$tmp/out" 2> "$tmp/err"
+  status=$?
+  printf '0' > "$tmp/want"
+  ;;
+closed-stdout)
+  "$@" < "$tmp/in" >&- 2> "$tmp/err"
+  status=$?
+  ;;
+full-stdout)
+  "$@" < "$tmp/in" > /dev/full 2> "$tmp/err"
+  status=$?
+  ;;
+broken-pipe)
+  # The reader of the output pipe is gone before the amount arrives, so
+  # the write certainly finds no reader.
+  mkfifo "$tmp/out-pipe" "$tmp/in-pipe" || exit 1
+  "$@" > "$tmp/out-pipe" < "$tmp/in-pipe" 2> "$tmp/err" &
+  pid=$!
+  exec 3< "$tmp/out-pipe"
+  exec 3<&-
+  cat "$tmp/in" > "$tmp/in-pipe"
+  wait $pid
+  status=$?
+  ;;
+rest-unread)
+  # Input from a file: what follows the number is left for the next
+  # reader of the same file.
+  printf '100000 200000 rest' > "$tmp/in"
+  { "$@" && printf '|' && cat; } < "$tmp/in" > "$tmp/out" 2> "$tmp/err"
+  status=$?
+  printf '10000| 200000 rest' > "$tmp/want"
+  ;;
+*)
+  echo "unknown case $stream" >&2
+  exit 2
+  ;;
+esac
+
+fail=0
+if [ -e "$tmp/out" ] && ! cmp -s "$tmp/out" "$tmp/want"; then
+  echo "standard output: expected"
+  od -An -c "$tmp/want"
+  echo "got"
+  od -An -c "$tmp/out"
+  fail=1
+fi
+if [ -s "$tmp/err" ]; then
+  echo "standard error is not empty:"
+  cat "$tmp/err"
+  fail=1
+fi
+if [ "$status" -ne 0 ]; then
+  echo "exit status $status, expected 0"
+  fail=1
+fi
+exit $fail
