@@ -9,6 +9,8 @@
 # standard error is empty and the exit status is 0.
 
 set -u
+# shellcheck source=tests/verdict.sh
+. "${0%/*}/verdict.sh"
 set -f
 table=$1 name=$2
 shift 2
@@ -46,21 +48,4 @@ printf -- "$expected" > "$tmp/want"
 "$@" $args < "$tmp/in" > "$tmp/out" 2> "$tmp/err"
 status=$?
 
-fail=0
-if ! cmp -s "$tmp/out" "$tmp/want"; then
-  echo "standard output: expected"
-  od -An -c "$tmp/want"
-  echo "got"
-  od -An -c "$tmp/out"
-  fail=1
-fi
-if [ -s "$tmp/err" ]; then
-  echo "standard error is not empty:"
-  cat "$tmp/err"
-  fail=1
-fi
-if [ "$status" -ne 0 ]; then
-  echo "exit status $status, expected 0"
-  fail=1
-fi
-exit $fail
+verdict "$status"

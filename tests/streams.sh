@@ -7,6 +7,8 @@
 # error and exits with status 0.
 
 set -u
+# shellcheck source=tests/verdict.sh
+. "${0%/*}/verdict.sh"
 stream=$1
 shift
 
@@ -56,21 +58,4 @@ rest-unread)
   ;;
 esac
 
-fail=0
-if [ -e "$tmp/out" ] && ! cmp -s "$tmp/out" "$tmp/want"; then
-  echo "standard output: expected"
-  od -An -c "$tmp/want"
-  echo "got"
-  od -An -c "$tmp/out"
-  fail=1
-fi
-if [ -s "$tmp/err" ]; then
-  echo "standard error is not empty:"
-  cat "$tmp/err"
-  fail=1
-fi
-if [ "$status" -ne 0 ]; then
-  echo "exit status $status, expected 0"
-  fail=1
-fi
-exit $fail
+verdict "$status"
