@@ -71,6 +71,8 @@ int main()
             magnitude = magnitude * 10 + (c - '0');
         c = std::getchar();
     }
+    // Like scanf, leave the character that ended the number unread, for
+    // whoever reads standard input next.
     if (c != EOF)
         std::ungetc(c, stdin);
     if (magnitude > most)
