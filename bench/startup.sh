@@ -70,18 +70,21 @@ set --
 for name in $names; do
   set -- "$@" --command-name "$name" "$(run $name) < $tmp/amount"
 done
-hyperfine --style none --warmup 100 --min-runs 1000 --export-csv "$tmp/time.csv" "$@" > /dev/null
+# hyperfine starts each run from a shell and takes off the shell's own
+# start; its warnings say that this is coarse for runs under 5 ms, which
+# the spread printed beside each time shows.
+hyperfine --style none --warmup 100 --min-runs 1000 --export-csv "$tmp/time.csv" "$@" \
+  > /dev/null 2> "$tmp/hyperfine.err" || { cat "$tmp/hyperfine.err" >&2; exit 1; }
 
 echo "one run on the amount $amount, $(uname -m), $(nproc) cores"
-printf '%-18s %14s %8s %14s %8s\n' "" instructions ratio "wall time" ratio
+printf '%-18s %14s %8s %22s %8s\n' "" instructions ratio "wall time" ratio
 floor_ir=$(cat "$tmp/floor.ir")
 floor_ms=$(awk -F, '$1 == "floor" { print $2 * 1000 }' "$tmp/time.csv")
 for name in $names; do
   ir=$(cat "$tmp/$name.ir")
-  ms=$(awk -F, -v n="$name" '$1 == n { print $2 * 1000 }' "$tmp/time.csv")
-  awk -v n="$name" -v ir="$ir" -v fir="$floor_ir" -v ms="$ms" -v fms="$floor_ms" 'BEGIN {
-    printf "%-18s %14d %8.3f %11.3f ms %8.2f\n", n, ir, ir / fir, ms, ms / fms
-  }'
+  awk -F, -v n="$name" -v ir="$ir" -v fir="$floor_ir" -v fms="$floor_ms" '$1 == n {
+    printf "%-18s %14d %8.3f %10.3f ms ± %6.3f %8.2f\n", n, ir, ir / fir, $2 * 1000, $3 * 1000, $2 * 1000 / fms
+  }' "$tmp/time.csv"
 done
 
 ir=$(cat "$tmp/bonus_calculator.ir")
