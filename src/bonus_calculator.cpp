@@ -6,12 +6,16 @@
 #include <csignal>
 #include <cstdio>
 
-// The schedule is defined by binary64 arithmetic with every product and
-// every sum rounded to double.  x87 code keeps extended precision between
-// steps and gets the band tops wrong (200000 would pay 17499), so refuse to
-// build where double arithmetic is evaluated in a wider format.
-static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in double; on 32-bit x86 build with -msse2 -mfpmath=sse");
-static_assert(INT_MAX == 2147483647 && INT_MIN == -INT_MAX - 1, "amounts and bonuses are 32-bit signed integers");
+// The bonus is formed in binary64 and truncated.  With every product and
+// every sum rounded to the nearest double, that gives the exact figure
+// truncated toward zero for every int amount.  x87 code keeps extended
+// precision between steps and gets the band tops wrong (200000 would pay
+// 17499), so refuse to build where doubles are evaluated in a wider format.
+static_assert(FLT_EVAL_METHOD == 0,
+              "double arithmetic must be evaluated in double; "
+              "on 32-bit x86 build with -msse2 -mfpmath=sse");
+static_assert(INT_MAX == 2147483647 && INT_MIN == -INT_MAX - 1,
+              "amounts and bonuses are 32-bit signed integers");
 
 int main()
 {
