@@ -1,10 +1,18 @@
 #!/bin/sh
-# Checks on what a release hands out.
+# Checks on what a release hands out: the installed tree, the hardened
+# program, the Debian package and the Windows archive.
 #
+#   release.sh install CMAKE BUILD_DIR SCRATCH [EMULATOR...]
+#   release.sh hardening PROGRAM COMPILE_COMMANDS
 #   release.sh exe-version WINDRES EXE VERSION
 #   release.sh zip CMAKE CPACK BUILD_DIR EXE SCRATCH
+#   release.sh deb SOURCE_DIR SCRATCH
+#   release.sh lintian SCRATCH
+#   release.sh autopkgtest SCRATCH
 #
-# SCRATCH is a directory of the test's own, emptied first.
+# SCRATCH is a directory of the test's own, emptied first (deb leaves its
+# packages there for lintian and autopkgtest).  Exit status 77 means that
+# the check cannot run here.
 
 set -eu
 check=$1
@@ -27,6 +35,31 @@ fresh() {
 }
 
 case $check in
+install)
+  cmake=$1 build=$2 prefix=$3
+  shift 3
+  fresh "$prefix"
+  "$cmake" --install "$build" --prefix "$prefix"
+  files=$(cd "$prefix" && find . -type f | sort)
+  echo "$files"
+  [ "$files" = "./bin/bonus_calculator
+./share/man/man1/bonus_calculator.1" ] || fail "unexpected files installed"
+  [ "$(echo 250000 | "$@" "$prefix/bin/bonus_calculator")" = 20000 ] ||
+    fail "the installed program gives the wrong answer"
+  ;;
+
+hardening)
+  program=$1 commands=$2
+  # The program has no array or address-taken local, so
+  # -fstack-protector-strong places no canary for hardening-check to find;
+  # the flag is checked on the compile command instead.  Debian 12's C
+  # start-up files carry no CET marking, so no program linked with them
+  # shows control-flow protection.
+  grep -q -e '"command": .*-fstack-protector-strong.* -c [^ ]*/bonus_calculator\.cpp"' "$commands" ||
+    fail "not compiled with -fstack-protector-strong"
+  hardening-check --nostackprotector --nocfprotection "$program"
+  ;;
+
 exe-version)
   windres=$1 exe=$2 version=$3
   resource=$("$windres" -i "$exe" -O rc)
@@ -60,6 +93,57 @@ $name/bonus_calculator.exe" ] || fail "unexpected entries"
   # Packing leaves the program as it was built.
   (cd "$out" && "$cmake" -E tar xf "$name.zip")
   cmp "$exe" "$out/$name/bonus_calculator.exe"
+  ;;
+
+deb)
+  source=$1 out=$2
+  fresh "$out"
+  # dpkg-buildpackage writes beside the tree it builds: build a copy.
+  mkdir "$out/bonus-calculator"
+  tar -C "$source" --exclude-vcs --exclude=./build -cf - . |
+    tar -C "$out/bonus-calculator" -xf -
+  (cd "$out/bonus-calculator" && dpkg-buildpackage -us -uc) > "$out/build.log" 2>&1 ||
+    { tail -n 100 "$out/build.log"; fail "dpkg-buildpackage failed"; }
+  grep -E '^[0-9]+% tests passed|^dpkg-deb: building' "$out/build.log"
+  set -- "$out"/bonus-calculator_*.deb
+  [ $# -eq 1 ] || fail "expected one .deb, found: $*"
+  dpkg-deb -I "$1"
+  contents=$(dpkg-deb -c "$1")
+  echo "$contents"
+  files=$(printf '%s\n' "$contents" | grep -v '^d' | sed 's/.* \.\//\//' | sort)
+  [ "$files" = "/usr/bin/bonus_calculator
+/usr/share/doc/bonus-calculator/changelog.gz
+/usr/share/doc/bonus-calculator/copyright
+/usr/share/man/man1/bonus_calculator.1.gz" ] || fail "unexpected files: $files"
+  has "$(dpkg-deb -f "$1" Depends)" 'libc6'
+  ;;
+
+lintian)
+  out=$1
+  set -- "$out"/bonus-calculator_*.changes
+  [ -e "$1" ] || fail "no .changes in $out"
+  lintian --info --display-info --pedantic --fail-on error,warning "$1"
+  ;;
+
+autopkgtest)
+  out=$1
+  [ "$(id -u)" -eq 0 ] || { echo "needs root to install the package"; exit 77; }
+  # Only on a machine without the package, which is removed again
+  # however the test ends.
+  if dpkg-query -W -f='${Status}' bonus-calculator 2> /dev/null | grep -q -v 'not-installed'; then
+    echo "bonus-calculator is installed already; left as it is"
+    exit 77
+  fi
+  trap 'dpkg --purge bonus-calculator > /dev/null 2>&1 || true' EXIT
+  set -- "$out"/bonus-calculator_*.deb
+  [ -e "$1" ] || fail "no .deb in $out"
+  autopkgtest "$1" "$out/bonus-calculator" -- null
+  dpkg --purge bonus-calculator
+  trap - EXIT
+  for path in /usr/bin/bonus_calculator /usr/share/man/man1/bonus_calculator.1.gz \
+    /usr/share/doc/bonus-calculator; do
+    [ ! -e "$path" ] || fail "$path is left after removal"
+  done
   ;;
 
 *)
