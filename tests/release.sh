@@ -3,7 +3,7 @@
 # program, the Debian package and the Windows archive.
 #
 #   release.sh install CMAKE BUILD_DIR SCRATCH [EMULATOR...]
-#   release.sh hardening PROGRAM COMPILE_COMMANDS
+#   release.sh hardening PROGRAM COMPILE_COMMANDS [HARDENING-CHECK-OPTION...]
 #   release.sh exe-version WINDRES EXE VERSION
 #   release.sh zip CMAKE CPACK BUILD_DIR EXE SCRATCH
 #   release.sh deb SOURCE_DIR SCRATCH
@@ -50,14 +50,18 @@ install)
 
 hardening)
   program=$1 commands=$2
+  shift 2
   # The program has no array or address-taken local, so
   # -fstack-protector-strong places no canary for hardening-check to find;
-  # the flag is checked on the compile command instead.  Debian 12's C
-  # start-up files carry no CET marking, so no program linked with them
-  # shows control-flow protection.
-  grep -q -e '"command": .*-fstack-protector-strong.* -c [^ ]*/bonus_calculator\.cpp"' "$commands" ||
-    fail "not compiled with -fstack-protector-strong"
-  hardening-check --nostackprotector --nocfprotection "$program"
+  # the flag is checked on the compile command instead, and so is
+  # fortification, which hardening-check cannot see in a Clang build.
+  # Debian 12's C start-up files carry no CET marking, so no program
+  # linked with them shows control-flow protection.
+  for flag in -fstack-protector-strong -D_FORTIFY_SOURCE=2; do
+    grep -q -e "\"command\": .* $flag .* -c [^ ]*/bonus_calculator\\.cpp\"" "$commands" ||
+      fail "not compiled with $flag"
+  done
+  hardening-check --nostackprotector --nocfprotection "$@" "$program"
   ;;
 
 exe-version)
