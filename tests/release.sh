@@ -120,6 +120,12 @@ deb)
 /usr/share/doc/bonus-calculator/copyright
 /usr/share/man/man1/bonus_calculator.1.gz" ] || fail "unexpected files: $files"
   has "$(dpkg-deb -f "$1" Depends)" 'libc6'
+  # Built with Debian's hardening flags; the stack protector and
+  # control-flow protection cannot show, as under hardening above.
+  if command -v hardening-check > /dev/null; then
+    dpkg-deb -x "$1" "$out/contents"
+    hardening-check --nostackprotector --nocfprotection "$out/contents/usr/bin/bonus_calculator"
+  fi
   ;;
 
 lintian)
