@@ -1,10 +1,13 @@
 // bonus_calculator: read one whole-number amount from standard input and
 // write the bonus due on it under a fixed six-band schedule.
 
-#include <cfloat>
-#include <climits>
-#include <csignal>
-#include <cstdio>
+// The C headers, not <cstdio> and its kin: the static build's C library,
+// musl, comes without the C++ standard library, and the program needs
+// nothing from it.
+#include <float.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdio.h>
 
 // The bonus is formed in binary64 and truncated.  With every product and
 // every sum rounded to the nearest double, that gives the exact figure
@@ -53,7 +56,7 @@ int main()
     // The result is the only output and the exit status is always 0, so a
     // reader that has gone away must not turn the write into a signal.
 #ifdef SIGPIPE
-    std::signal(SIGPIPE, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
 #endif
 
     // The amount has the form scanf("%d") takes: white space, an optional
@@ -62,23 +65,23 @@ int main()
     // beyond the int range undefined (glibc wraps them, MinGW clamps them);
     // here they clamp to the nearest end of the range, and input with no
     // number at all is the amount 0.
-    int c = std::getchar();
+    int c = getchar();
     while (c == ' ' || (c >= '\t' && c <= '\r'))
-        c = std::getchar();
+        c = getchar();
     const bool negative = c == '-';
     if (c == '-' || c == '+')
-        c = std::getchar();
+        c = getchar();
     const long long most = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
     long long magnitude = 0;
     while (c >= '0' && c <= '9') {
         if (magnitude < most)
             magnitude = magnitude * 10 + (c - '0');
-        c = std::getchar();
+        c = getchar();
     }
     // Like scanf, leave the character that ended the number unread, for
     // whoever reads standard input next.
     if (c != EOF)
-        std::ungetc(c, stdin);
+        ungetc(c, stdin);
     if (magnitude > most)
         magnitude = most;
     const int amount = static_cast<int>(negative ? -magnitude : magnitude);
@@ -99,6 +102,6 @@ int main()
     else
         bonus = static_cast<int>((amount - limit5) * rate5 + base5);
 
-    std::printf("%d", bonus);
+    printf("%d", bonus);
     return 0;
 }
