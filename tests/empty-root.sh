@@ -1,0 +1,32 @@
+#!/bin/sh
+# Run the static program in an empty root: a directory holding nothing but
+# the program, entered with chroot as root or, for any other user, in a
+# user namespace of its own.  Exits 77 (skipped) where neither is allowed.
+#
+#   empty-root.sh PROGRAM
+
+set -u
+# shellcheck source=tests/verdict.sh
+. "${0%/*}/verdict.sh"
+program=$1
+
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
+mkdir "$tmp/root" && cp "$program" "$tmp/root/bonus_calculator" || exit 1
+
+# Entering the machine's own root tells whether chroot is allowed, apart
+# from whether the program runs in an empty one.
+if chroot / true 2> /dev/null; then
+  enter=chroot
+elif unshare --map-root-user chroot / true 2> /dev/null; then
+  enter="unshare --map-root-user chroot"
+else
+  echo "neither chroot nor an unprivileged user namespace is allowed here"
+  exit 77
+fi
+
+printf '250000' > "$tmp/in"
+printf '20000' > "$tmp/want"
+# shellcheck disable=SC2086
+$enter "$tmp/root" /bonus_calculator < "$tmp/in" > "$tmp/out" 2> "$tmp/err"
+verdict $?
