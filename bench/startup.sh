@@ -1,29 +1,40 @@
 #!/bin/sh
 # What one run costs: user-space instructions (callgrind, the same count on
-# a busy machine as on an idle one) and wall time (hyperfine), for
+# a busy machine as on an idle one) and wall time (bench_spawn: each program
+# started directly, with no shell between, the rows taking turns), side by
+# side with the ratio of each to the floor below any C library.  Every row
+# runs in the same small environment (PATH alone), since the C runtime's
+# start-up work grows with it.
 #
-#   floor             the same scanf and printf calls and nothing else
-#   bonus_calculator  the program
-#   awk               the schedule as an awk one-liner
+#   startup.sh SPAWN ROW=PROGRAM...
 #
-# with the ratio of each to the floor.  Fails if the program spends more
-# than 1.02 times the floor's instructions.
+# ROW is one of
 #
-#   startup.sh PROGRAM FLOOR
+#   bonus_calculator         the program as built
+#   bonus_calculator-static  the program, statically linked against musl
+#   floor                    bench/floor.cpp (the same scanf and printf
+#                            calls, nothing else), linked like the program
+#   floor-static             the same, statically linked against musl
+#   nolibc                   bench/nolibc.cpp, raw system calls, x86-64 only
+#
+# and awk runs the schedule as a one-liner.  Fails if the program spends
+# more than 1.02 times the floor's instructions, or statically more than
+# 1.05 times the static floor's.  Wall times are reported, not judged.
 
 set -eu
-program=$1 floor=$2
+spawn=$1
+shift
+runs=2000 amount=250000
 
-for tool in valgrind hyperfine awk; do
+for tool in valgrind awk; do
   if ! command -v $tool > /dev/null; then
-    echo "startup.sh: needs $tool (Debian: valgrind, hyperfine)" >&2
+    echo "startup.sh: needs $tool (Debian: valgrind, mawk)" >&2
     exit 2
   fi
 done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-amount=250000
 printf '%s\n' $amount > "$tmp/amount"
 
 # The schedule as a user would write it without the program.
@@ -41,55 +52,110 @@ cat > "$tmp/bonus.awk" <<'AWK'
 }
 AWK
 awk=$(command -v awk)
+awk_name=$(basename "$(readlink -f "$awk")")
 
-names="floor bonus_calculator awk"
-run() {
+# Each row's command, one argument a line, and its label.
+for row in "$@"; do
+  printf '%s\n' "${row#*=}" > "$tmp/${row%%=*}.cmd"
+done
+printf '%s\n' "$awk" -f "$tmp/bonus.awk" > "$tmp/awk.cmd"
+rows=
+for name in bonus_calculator bonus_calculator-static floor floor-static nolibc awk; do
+  [ ! -e "$tmp/$name.cmd" ] || rows="$rows $name"
+done
+label() {
   case $1 in
-  floor) echo "$floor" ;;
-  bonus_calculator) echo "$program" ;;
-  awk) echo "$awk -f $tmp/bonus.awk" ;;
+  bonus_calculator) echo "bonus_calculator" ;;
+  bonus_calculator-static) echo "bonus_calculator, musl static" ;;
+  floor) echo "floor.cpp" ;;
+  floor-static) echo "floor.cpp, musl static" ;;
+  nolibc) echo "nolibc.cpp, no C library" ;;
+  awk) echo "$awk_name -f bonus.awk" ;;
   esac
 }
 
-# Each must write the same bonus, or the comparison means nothing.
-want=$($program < "$tmp/amount")
-got=$("$awk" -f "$tmp/bonus.awk" < "$tmp/amount")
-if [ "$got" != "$want" ]; then
-  echo "startup.sh: awk wrote $got, bonus_calculator $want" >&2
-  exit 1
-fi
+# Run ROW's command with the remaining arguments before it (valgrind, env).
+run() {
+  name=$1
+  shift
+  # The command's arguments, read back one a line: paths may hold spaces.
+  while IFS= read -r arg; do
+    set -- "$@" "$arg"
+  done < "$tmp/$name.cmd"
+  env -i PATH="$PATH" "$@" < "$tmp/amount"
+}
 
-for name in $names; do
-  # shellcheck disable=SC2046
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null $(run $name) \
-    < "$tmp/amount" > /dev/null 2> "$tmp/$name.callgrind"
+# Each must write the bonus (the floors, the amount), or the comparison
+# means nothing.
+want=$(run bonus_calculator)
+for name in $rows; do
+  case $name in floor*) expected=$amount ;; *) expected=$want ;; esac
+  got=$(run "$name")
+  if [ "$got" != "$expected" ]; then
+    echo "startup.sh: $(label "$name") wrote $got, expected $expected" >&2
+    exit 1
+  fi
+done
+
+for name in $rows; do
+  run "$name" valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+    > /dev/null 2> "$tmp/$name.callgrind"
   sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$tmp/$name.callgrind" > "$tmp/$name.ir"
+  if ! [ -s "$tmp/$name.ir" ]; then
+    cat "$tmp/$name.callgrind" >&2
+    exit 1
+  fi
 done
 
-set --
-for name in $names; do
-  set -- "$@" --command-name "$name" "$(run $name) < $tmp/amount"
+# One bench_spawn run for all rows, their commands separated by "--".
+set -- "$spawn" "$runs" "$tmp/amount"
+sep=
+for name in $rows; do
+  [ -z "$sep" ] || set -- "$@" --
+  sep=--
+  while IFS= read -r arg; do
+    set -- "$@" "$arg"
+  done < "$tmp/$name.cmd"
 done
-# hyperfine starts each run from a shell and takes off the shell's own
-# start; its warnings say that this is coarse for runs under 5 ms, which
-# the spread printed beside each time shows.
-hyperfine --style none --warmup 100 --min-runs 1000 --export-csv "$tmp/time.csv" "$@" \
-  > /dev/null 2> "$tmp/hyperfine.err" || { cat "$tmp/hyperfine.err" >&2; exit 1; }
+env -i PATH="$PATH" "$@" > "$tmp/times"
 
-echo "one run on the amount $amount, $(uname -m), $(nproc) cores"
-printf '%-18s %14s %8s %22s %8s\n' "" instructions ratio "wall time" ratio
-floor_ir=$(cat "$tmp/floor.ir")
-floor_ms=$(awk -F, '$1 == "floor" { print $2 * 1000 }' "$tmp/time.csv")
-for name in $names; do
-  ir=$(cat "$tmp/$name.ir")
-  awk -F, -v n="$name" -v ir="$ir" -v fir="$floor_ir" -v fms="$floor_ms" '$1 == n {
-    printf "%-18s %14d %8.3f %10.3f ms ± %6.3f %8.2f\n", n, ir, ir / fir, $2 * 1000, $3 * 1000, $2 * 1000 / fms
-  }' "$tmp/time.csv"
+# The ratios are to the floor below any C library where there is one.
+base=nolibc
+[ -e "$tmp/nolibc.cmd" ] || base=floor
+i=0
+for name in $rows; do
+  i=$((i + 1))
+  sed -n "${i}p" "$tmp/times" > "$tmp/$name.us"
 done
+base_ir=$(cat "$tmp/$base.ir")
+base_us=$(cut -d' ' -f1 "$tmp/$base.us")
 
-ir=$(cat "$tmp/bonus_calculator.ir")
-if awk -v ir="$ir" -v fir="$floor_ir" 'BEGIN { exit !(ir > 1.02 * fir) }'; then
-  echo "bonus_calculator spends more than 1.02 times the floor's instructions" >&2
-  exit 1
+echo "one run on the amount $amount, $(uname -m), $(nproc) cores, environment PATH alone;"
+echo "wall time: median and quartiles of $runs interleaved runs, each started by posix_spawn"
+printf '%-30s %12s %7s %10s %17s %7s\n' "" instructions ratio "wall (us)" "quartiles (us)" ratio
+for name in $rows; do
+  read -r median q1 q3 < "$tmp/$name.us"
+  awk -v l="$(label "$name")" -v ir="$(cat "$tmp/$name.ir")" -v bir="$base_ir" \
+      -v m="$median" -v q1="$q1" -v q3="$q3" -v bus="$base_us" 'BEGIN {
+    printf "%-30s %12d %7.2f %10.1f %8.1f-%-8.1f %7.2f\n", l, ir, ir / bir, m, q1, q3, m / bus
+  }'
+done
+if ! [ -e "$tmp/bonus_calculator-static.cmd" ]; then
+  echo "no static rows: musl-gcc was not found when configuring (Debian: musl-tools)"
 fi
-echo "bonus_calculator is within 1.02 times the floor's instructions"
+
+# Gates, on instructions only.
+status=0
+gate() {
+  [ -e "$tmp/$1.cmd" ] || return 0
+  if awk -v ir="$(cat "$tmp/$1.ir")" -v fir="$(cat "$tmp/$2.ir")" -v most="$3" \
+       'BEGIN { exit !(ir > most * fir) }'; then
+    echo "$(label "$1") spends more than $3 times the instructions of $(label "$2")" >&2
+    status=1
+  else
+    echo "$(label "$1") is within $3 times the instructions of $(label "$2")"
+  fi
+}
+gate bonus_calculator floor 1.02
+gate bonus_calculator-static floor-static 1.05
+exit $status

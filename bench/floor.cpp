@@ -1,0 +1,14 @@
+// The floor for any program on the C runtime: the same read and write as
+// bonus_calculator, with nothing between them.  Written in the C that C++
+// shares, so that the C++ compiler builds it like the program.
+#include <stdio.h>
+
+int main()
+{
+    int amount = 0;
+
+    if (scanf("%d", &amount) != 1)
+        amount = 0;
+    printf("%d", amount);
+    return 0;
+}
