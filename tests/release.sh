@@ -2,7 +2,7 @@
 # Checks on what a release hands out: the installed tree, the hardened
 # program, the Debian package and the Windows archive.
 #
-#   release.sh install CMAKE BUILD_DIR SCRATCH [EMULATOR...]
+#   release.sh install CMAKE BUILD_DIR SCRATCH FILES [EMULATOR...]
 #   release.sh hardening PROGRAM COMPILE_COMMANDS [HARDENING-CHECK-OPTION...]
 #   release.sh exe-version WINDRES EXE VERSION
 #   release.sh zip CMAKE CPACK BUILD_DIR EXE SCRATCH
@@ -36,14 +36,14 @@ fresh() {
 
 case $check in
 install)
-  cmake=$1 build=$2 prefix=$3
-  shift 3
+  # FILES: what must be installed and nothing else, sorted, one word.
+  cmake=$1 build=$2 prefix=$3 want=$4
+  shift 4
   fresh "$prefix"
   "$cmake" --install "$build" --prefix "$prefix"
-  files=$(cd "$prefix" && find . -type f | sort)
+  files=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
   echo "$files"
-  [ "$files" = "./bin/bonus_calculator
-./share/man/man1/bonus_calculator.1" ] || fail "unexpected files installed"
+  [ "$files" = "$want " ] || fail "expected exactly: $want"
   [ "$(echo 250000 | "$@" "$prefix/bin/bonus_calculator")" = 20000 ] ||
     fail "the installed program gives the wrong answer"
   ;;
