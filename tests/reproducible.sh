@@ -1,6 +1,7 @@
 #!/bin/sh
 # Build one commit twice and check that the Debian packages, the .exe and
-# the .zip come out the same, byte for byte.
+# the .zip, and where musl is installed the static tarball, come out the
+# same, byte for byte.
 #
 #   reproducible.sh REPOSITORY SCRATCH
 #
@@ -30,14 +31,23 @@ build() {
     DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b
     cmake --preset windows-i686 -DBUILD_TESTING=OFF
     cmake --build build/windows-i686
-    cd build/windows-i686
-    cpack
+    (cd build/windows-i686 && cpack)
+    if [ -n "$static" ]; then
+      cmake --preset linux-static -DBUILD_TESTING=OFF
+      cmake --build build/linux-static
+      (cd build/linux-static && cpack)
+    fi
   ) > "$1.log" 2>&1; then
     tail -n 50 "$1.log"
     echo "the build in $1 failed"
     exit 1
   fi
 }
+
+static=
+if command -v musl-gcc > /dev/null; then
+  static=bonus-calculator/build/linux-static/bonus_calculator-*-static.tar.gz
+fi
 
 start=$(date +%s)
 build "$scratch/one" 022
@@ -49,7 +59,7 @@ build "$scratch/second" 077
 
 cd "$scratch/one"
 set -- *.deb bonus-calculator/build/windows-i686/bonus_calculator.exe \
-  bonus-calculator/build/windows-i686/bonus_calculator-*.zip
+  bonus-calculator/build/windows-i686/bonus_calculator-*.zip $static
 fail=0
 for artefact in "$@"; do
   (cd .. && sha256sum "one/$artefact" "second/$artefact") || true
