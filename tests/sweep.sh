@@ -2,16 +2,23 @@
 # Run the program on a set of amounts and check each bonus against exact
 # integer arithmetic (the shell's, with no floating point in it).
 #
-#   sweep.sh limits|ends|stride COMMAND...
+#   sweep.sh limits|ends|stride|bands PART/PARTS COMMAND...
 #
 #   limits  every amount within 100 of 0 and of each band limit
 #   ends    the 101 amounts at each end of the 32-bit range
 #   stride  2000 amounts spread across the whole range
+#   bands   2008 amounts spread across -1000..2000000, so about 100 or
+#           more inside every band
+#
+# PART/PARTS checks only every PARTS-th amount of the set, from the PART-th
+# on (1/1 is the whole set): the parts of a set run side by side, and each
+# still reaches across all of it.
 
 set -u
 set -f
 set=$1
-shift
+part=${2%/*} parts=${2#*/}
+shift 2
 
 # The schedule in thousandths: band limits and rates per mille.  A band's
 # base is what the bands below it pay across their whole width.
@@ -35,15 +42,20 @@ bonus() {
   echo $((base + (amount - below) * $1 / 1000))
 }
 
+# steps FIRST LAST STEP: FIRST, FIRST + STEP and so on, up to LAST.
+steps() {
+  a=$1
+  while [ "$a" -le "$2" ]; do
+    echo "$a"
+    a=$((a + $3))
+  done
+}
+
 amounts() {
   case $set in
   limits)
     for limit in 0 $limits; do
-      a=$((limit - 100))
-      while [ $a -le $((limit + 100)) ]; do
-        echo $a
-        a=$((a + 1))
-      done
+      steps $((limit - 100)) $((limit + 100)) 1
     done
     ;;
   ends)
@@ -56,11 +68,12 @@ amounts() {
     ;;
   stride)
     # An odd stride, so the amounts land on every last digit.
-    a=-2147483648
-    while [ $a -le 2147483647 ]; do
-      echo $a
-      a=$((a + 2147483))
-    done
+    steps -2147483648 2147483647 2147483
+    ;;
+  bands)
+    # Odd again, and fine enough that the narrowest bands, 100000 wide,
+    # hold about a hundred amounts each.
+    steps -1000 2000000 997
     ;;
   *)
     echo "unknown set $set" >&2
@@ -69,8 +82,12 @@ amounts() {
   esac
 }
 
-checked=0 failed=0
+checked=0 failed=0 index=0
 for amount in $(amounts); do
+  index=$((index + 1))
+  if [ $(((index - part) % parts)) -ne 0 ]; then
+    continue
+  fi
   want=$(bonus "$amount")
   got=$(printf '%s' "$amount" | "$@")
   if [ "$got" != "$want" ]; then
@@ -79,5 +96,5 @@ for amount in $(amounts); do
   fi
   checked=$((checked + 1))
 done
-echo "$set: $checked amounts, $failed wrong"
+echo "$set $part/$parts: $checked amounts, $failed wrong"
 [ "$failed" -eq 0 ] && [ "$checked" -gt 0 ]
