@@ -34,9 +34,11 @@ full-stdout)
   ;;
 broken-pipe)
   # The reader of the output pipe is gone before the amount arrives, so
-  # the write certainly finds no reader.
+  # the write certainly finds no reader.  The program starts with SIGPIPE's
+  # default action, whatever this test inherited (a parent that ignores it
+  # would hide a program that dies of it).
   mkfifo "$tmp/out-pipe" "$tmp/in-pipe" || exit 1
-  "$@" > "$tmp/out-pipe" < "$tmp/in-pipe" 2> "$tmp/err" &
+  env --default-signal=PIPE "$@" > "$tmp/out-pipe" < "$tmp/in-pipe" 2> "$tmp/err" &
   pid=$!
   exec 3< "$tmp/out-pipe"
   exec 3<&-
