@@ -10,15 +10,21 @@ set -u
 groff=$1 page=$2 version=$3
 fail=0
 
-warnings=$({ "$groff" -man -ww -z "$page" && "$groff" -t -man -ww -z "$page"; } 2>&1)
-if [ -n "$warnings" ]; then
+if ! warnings=$({ "$groff" -man -ww -z "$page" && "$groff" -t -man -ww -z "$page"; } 2>&1); then
+  printf 'groff failed:\n%s\n' "$warnings"
+  fail=1
+elif [ -n "$warnings" ]; then
   printf 'groff warns:\n%s\n' "$warnings"
   fail=1
 fi
 
 # man sets the line length to the terminal's width; -P-cbou leaves plain
 # text, one column a character.
-wide=$("$groff" -t -man -Tascii -P-cbou -rLL=80n -rLT=80n "$page" | grep -n '.\{81\}')
+if ! text=$("$groff" -t -man -Tascii -P-cbou -rLL=80n -rLT=80n "$page"); then
+  echo "groff failed to render the page"
+  fail=1
+fi
+wide=$(printf '%s\n' "$text" | grep -n '.\{81\}')
 if [ -n "$wide" ]; then
   printf 'wider than 80 columns:\n%s\n' "$wide"
   fail=1

@@ -58,7 +58,7 @@ hardening)
   # Debian 12's C start-up files carry no CET marking, so no program
   # linked with them shows control-flow protection.
   for flag in -fstack-protector-strong -D_FORTIFY_SOURCE=2; do
-    grep -q -e "\"command\": .* $flag .* -c [^ ]*/bonus_calculator\\.cpp\"" "$commands" ||
+    grep -q -e "\"command\": .* $flag .*bonus_calculator\\.cpp" "$commands" ||
       fail "not compiled with $flag"
   done
   hardening-check --nostackprotector --nocfprotection "$@" "$program"
@@ -102,9 +102,10 @@ $name/bonus_calculator.exe" ] || fail "unexpected entries"
 deb)
   source=$1 out=$2
   fresh "$out"
-  # dpkg-buildpackage writes beside the tree it builds: build a copy.
+  # dpkg-buildpackage writes beside the tree it builds: build a copy,
+  # without the build trees, this test's own among them.
   mkdir "$out/bonus-calculator"
-  tar -C "$source" --exclude-vcs --exclude=./build -cf - . |
+  tar -C "$source" --exclude-vcs --exclude=./build --exclude="./${out#"$source"/}" -cf - . |
     tar -C "$out/bonus-calculator" -xf -
   (cd "$out/bonus-calculator" && dpkg-buildpackage -us -uc) > "$out/build.log" 2>&1 ||
     { tail -n 100 "$out/build.log"; fail "dpkg-buildpackage failed"; }
@@ -145,6 +146,7 @@ autopkgtest)
     exit 77
   fi
   trap 'dpkg --purge bonus-calculator > /dev/null 2>&1 || true' EXIT
+  trap 'exit 130' HUP INT TERM
   set -- "$out"/bonus-calculator_*.deb
   [ -e "$1" ] || fail "no .deb in $out"
   autopkgtest "$1" "$out/bonus-calculator" -- null

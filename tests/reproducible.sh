@@ -15,8 +15,18 @@
 set -eu
 repo=$1 scratch=$2
 unset SOURCE_DATE_EPOCH
-rm -rf "$scratch"
-mkdir -p "$scratch"
+case $scratch in
+*[[:space:]]*)
+  # dpkg keeps the build directory out of the debugging information, and
+  # so out of the build ID, only where its path has no blank in it.
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  ;;
+*)
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
+  ;;
+esac
 commit=$(git -C "$repo" rev-parse HEAD)
 echo "commit $commit"
 
