@@ -40,6 +40,12 @@ elf)
   sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' "$tmp/headers" > "$tmp/list"
   echo "NEEDED:" $(cat "$tmp/list")
   unexpected library 'libc\.so\.6'
+  # A dynamic program names its C library; were the list empty because
+  # the headers changed form, nothing above would have been checked.
+  if ! grep -q 'no dynamic section' "$tmp/headers" && ! grep -q -x 'libc\.so\.6' "$tmp/list"; then
+    echo "libc.so.6 is not among the NEEDED entries"
+    fail=1
+  fi
   ;;
 pe)
   "$tool" -f -p "$program" > "$tmp/headers" || exit 1
