@@ -89,9 +89,11 @@ for amount in $(amounts); do
     continue
   fi
   want=$(bonus "$amount")
-  got=$(printf '%s' "$amount" | "$@")
-  if [ "$got" != "$want" ]; then
-    echo "amount $amount: expected $want, got $got"
+  # Standard error joins the answer, so that a message shows as a wrong one.
+  got=$(printf '%s' "$amount" | "$@" 2>&1)
+  status=$?
+  if [ "$got" != "$want" ] || [ "$status" -ne 0 ]; then
+    echo "amount $amount: expected $want, got $got (exit status $status)"
     failed=$((failed + 1))
   fi
   checked=$((checked + 1))
