@@ -5,7 +5,7 @@
 #   release.sh install CMAKE BUILD_DIR SCRATCH FILES [EMULATOR...]
 #   release.sh hardening PROGRAM COMPILE_COMMANDS [HARDENING-CHECK-OPTION...]
 #   release.sh exe-version WINDRES EXE VERSION
-#   release.sh zip CMAKE CPACK BUILD_DIR EXE SCRATCH
+#   release.sh archive CMAKE CPACK BUILD_DIR SCRATCH ENTRIES PROGRAM [BUILT]
 #   release.sh deb SOURCE_DIR SCRATCH
 #   release.sh lintian SCRATCH
 #   release.sh autopkgtest SCRATCH
@@ -80,23 +80,36 @@ exe-version)
   done
   ;;
 
-zip)
-  cmake=$1 cpack=$2 build=$3 exe=$4 out=$5
+archive)
+  # ENTRIES: all the archive holds below its top directory, sorted, one
+  # word.  BUILT, where given, is what the packed PROGRAM must be to the
+  # byte (packing must not re-stamp the .exe); otherwise the packed
+  # PROGRAM must answer.
+  cmake=$1 cpack=$2 build=$3 out=$4 want=$5 program=$6 built=${7-}
   fresh "$out"
   "$cpack" --config "$build/CPackConfig.cmake" -B "$out" > "$out.log" ||
     { cat "$out.log"; fail "cpack failed"; }
-  set -- "$out"/*.zip
-  [ $# -eq 1 ] || fail "expected one .zip, found: $*"
-  entries=$("$cmake" -E tar tf "$1" | sort)
+  path=
+  for file in "$out"/*.zip "$out"/*.tar.gz; do
+    [ -e "$file" ] || continue
+    [ -z "$path" ] || fail "more than one archive in $out"
+    path=$file
+  done
+  [ -n "$path" ] || fail "no archive in $out"
+  archive=${path##*/}
+  name=${archive%.zip}
+  name=${name%.tar.gz}
+  (cd "$out" && sha256sum -c "$archive.sha256")
+  entries=$("$cmake" -E tar tf "$path" | grep -v '/$' | sed "s|^$name/||" | LC_ALL=C sort | tr '\n' ' ')
   echo "$entries"
-  name=$(basename "$1" .zip)
-  [ "$entries" = "$name/LICENSE
-$name/README.md
-$name/bonus_calculator.exe" ] || fail "unexpected entries"
-  (cd "$out" && sha256sum -c "$name.zip.sha256")
-  # Packing leaves the program as it was built.
-  (cd "$out" && "$cmake" -E tar xf "$name.zip")
-  cmp "$exe" "$out/$name/bonus_calculator.exe"
+  [ "$entries" = "$want " ] || fail "expected exactly: $want"
+  (cd "$out" && "$cmake" -E tar xf "$archive")
+  if [ -n "$built" ]; then
+    cmp "$built" "$out/$name/$program"
+  else
+    [ "$(printf 250000 | "$out/$name/$program")" = 20000 ] ||
+      fail "the packed program gives the wrong answer"
+  fi
   ;;
 
 deb)
