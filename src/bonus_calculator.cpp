@@ -66,24 +66,37 @@ int main()
     // here they clamp to the nearest end of the range, and input with no
     // number at all is the amount 0.
     int c = getchar();
-    while (c == ' ' || (c >= '\t' && c <= '\r'))
+    // A UTF-8 byte-order mark at the very start is no part of the number:
+    // PowerShell sends one before piped text, and editors save one at the
+    // head of a file.  Only the whole mark, and only there, is skipped;
+    // part of one holds no number, like a sign with no digits after it.
+    const int mark[] = {0xEF, 0xBB, 0xBF};
+    int marked = 0;
+    while (marked < 3 && c == mark[marked]) {
         c = getchar();
-    const bool negative = c == '-';
-    if (c == '-' || c == '+')
-        c = getchar();
-    const long long most = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+        ++marked;
+    }
+    bool negative = false;
     long long magnitude = 0;
-    while (c >= '0' && c <= '9') {
-        if (magnitude < most)
-            magnitude = magnitude * 10 + (c - '0');
-        c = getchar();
+    if (marked == 0 || marked == 3) {
+        while (c == ' ' || (c >= '\t' && c <= '\r'))
+            c = getchar();
+        negative = c == '-';
+        if (c == '-' || c == '+')
+            c = getchar();
+        const long long most = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+        while (c >= '0' && c <= '9') {
+            if (magnitude < most)
+                magnitude = magnitude * 10 + (c - '0');
+            c = getchar();
+        }
+        if (magnitude > most)
+            magnitude = most;
     }
     // Like scanf, leave the character that ended the number unread, for
     // whoever reads standard input next.
     if (c != EOF)
         ungetc(c, stdin);
-    if (magnitude > most)
-        magnitude = most;
     const int amount = static_cast<int>(negative ? -magnitude : magnitude);
 
     // The excess over a lower limit never overflows, since the amount lies
