@@ -4,7 +4,9 @@
 #   verdict STATUS
 #
 # Passes (exit 0) when the run exited with STATUS 0, left $tmp/err empty
-# and, where it wrote $tmp/out, wrote exactly the bytes of $tmp/want.
+# and, where it wrote $tmp/out, wrote exactly the bytes of $tmp/want;
+# where $tmp/unread-want exists, $tmp/unread, what the run left of its
+# input, must hold exactly its bytes.
 
 verdict() {
   fail=0
@@ -13,6 +15,13 @@ verdict() {
     od -An -c "$tmp/want"
     echo "got"
     od -An -c "$tmp/out"
+    fail=1
+  fi
+  if [ -e "$tmp/unread-want" ] && ! cmp -s "$tmp/unread" "$tmp/unread-want"; then
+    echo "left unread: expected"
+    od -An -c "$tmp/unread-want"
+    echo "got"
+    od -An -c "$tmp/unread"
     fail=1
   fi
   if [ -s "$tmp/err" ]; then
