@@ -1,14 +1,21 @@
 #!/bin/sh
 # Check the manual page as man(1) shows it.
 #
-#   manual-page.sh GROFF PAGE VERSION
+#   manual-page.sh GROFF PAGE VERSION [MANDOC]
 #
 # The page and its table render with no warning, every line fits in an
-# 80-column terminal, and the title line carries VERSION.
+# 80-column terminal, and the title line carries VERSION.  Given MANDOC,
+# the page also passes mandoc's lint, which knows the man macros' rules
+# beyond what groff warns of.
 
 set -u
-groff=$1 page=$2 version=$3
+groff=$1 page=$2 version=$3 mandoc=${4-}
 fail=0
+
+if [ -n "$mandoc" ] && ! lint=$("$mandoc" -T lint -W warning "$page" 2>&1); then
+  printf 'mandoc -T lint:\n%s\n' "$lint"
+  fail=1
+fi
 
 if ! warnings=$({ "$groff" -man -ww -z "$page" && "$groff" -t -man -ww -z "$page"; } 2>&1); then
   printf 'groff failed:\n%s\n' "$warnings"
