@@ -1,7 +1,8 @@
 #!/bin/sh
-# Checks on what a release hands out: the installed tree, the hardened
-# program, the Debian package and the Windows archive.
+# Checks on what a release hands out: its version, the installed tree,
+# the hardened program, the Debian package and the Windows archive.
 #
+#   release.sh version SOURCE_DIR VERSION
 #   release.sh install CMAKE BUILD_DIR SCRATCH FILES [EMULATOR...]
 #   release.sh hardening PROGRAM COMPILE_COMMANDS [HARDENING-CHECK-OPTION...]
 #   release.sh exe-version WINDRES EXE VERSION
@@ -35,6 +36,24 @@ fresh() {
 }
 
 case $check in
+version)
+  # The newest entries of the Debian changelog and of NEWS name the
+  # project's VERSION.  A Debian version may carry an epoch and a
+  # revision around it.
+  source=$1 version=$2
+  if command -v dpkg-parsechangelog > /dev/null; then
+    debian=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+  else
+    debian=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$source/debian/changelog")
+  fi
+  debian=${debian#*:}
+  debian=${debian%-*}
+  news=$(sed -n '/^\* Noteworthy changes in release /{s///;s/ .*//;p;q;}' "$source/NEWS")
+  echo "CMakeLists.txt $version, debian/changelog $debian, NEWS $news"
+  [ "$debian" = "$version" ] || fail "debian/changelog is at ${debian:-no version}, not $version"
+  [ "$news" = "$version" ] || fail "NEWS is at ${news:-no release}, not $version"
+  ;;
+
 install)
   # FILES: what must be installed and nothing else, sorted, one word.
   cmake=$1 build=$2 prefix=$3 want=$4
