@@ -1,11 +1,14 @@
 #!/bin/sh
-# Checks on what a release hands out: the installed tree, the hardened
-# program, the Debian package and the Windows archive.
+# Checks on what a release hands out: its version, the installed tree,
+# the hardened program, the source release, the Debian package and the
+# Windows archive.
 #
+#   release.sh version SOURCE_DIR VERSION
 #   release.sh install CMAKE BUILD_DIR SCRATCH FILES [EMULATOR...]
 #   release.sh hardening PROGRAM COMPILE_COMMANDS [HARDENING-CHECK-OPTION...]
 #   release.sh exe-version WINDRES EXE VERSION
 #   release.sh archive CMAKE CPACK BUILD_DIR SCRATCH ENTRIES PROGRAM [BUILT]
+#   release.sh distcheck CMAKE CTEST BUILD_DIR SCRATCH NAME SOURCE_DIR FILES
 #   release.sh deb SOURCE_DIR SCRATCH
 #   release.sh lintian SCRATCH
 #   release.sh autopkgtest SCRATCH
@@ -35,6 +38,24 @@ fresh() {
 }
 
 case $check in
+version)
+  # The newest entries of the Debian changelog and of NEWS name the
+  # project's VERSION.  A Debian version may carry an epoch and a
+  # revision around it.
+  source=$1 version=$2
+  if command -v dpkg-parsechangelog > /dev/null; then
+    debian=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+  else
+    debian=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$source/debian/changelog")
+  fi
+  debian=${debian#*:}
+  debian=${debian%-*}
+  news=$(sed -n '/^\* Noteworthy changes in release /{s///;s/ .*//;p;q;}' "$source/NEWS")
+  echo "CMakeLists.txt $version, debian/changelog $debian, NEWS $news"
+  [ "$debian" = "$version" ] || fail "debian/changelog is at ${debian:-no version}, not $version"
+  [ "$news" = "$version" ] || fail "NEWS is at ${news:-no release}, not $version"
+  ;;
+
 install)
   # FILES: what must be installed and nothing else, sorted, one word.
   cmake=$1 build=$2 prefix=$3 want=$4
@@ -110,6 +131,41 @@ archive)
     [ "$(printf 250000 | "$out/$name/$program")" = 20000 ] ||
       fail "the packed program gives the wrong answer"
   fi
+  ;;
+
+distcheck)
+  # The source release on its own.  NAME.tar.gz, as the dist target packs
+  # it, holds the files of the last commit and nothing else; unpacked in
+  # SCRATCH it configures, builds, passes the default suite and installs
+  # exactly FILES, so that a file left out of it shows.
+  cmake=$1 ctest=$2 build=$3 out=$4 name=$5 source=$6 want=$7
+  fresh "$out"
+  "$cmake" --build "$build" --target dist
+  archive=$name.tar.gz
+  (cd "$build" && sha256sum -c "$archive.sha256")
+  entries=$("$cmake" -E tar tf "$build/$archive" | grep -v '/$' | sed "s|^$name/||" | LC_ALL=C sort)
+  [ "$entries" = "$(git -C "$source" ls-tree -r --name-only HEAD | LC_ALL=C sort)" ] ||
+    fail "$archive does not hold the files of the last commit: $entries"
+  (cd "$out" && "$cmake" -E tar xf "$build/$archive")
+  # Unpacked anywhere else the release is in no git clone; nor is it here.
+  GIT_CEILING_DIRECTORIES=$out
+  export GIT_CEILING_DIRECTORIES
+  cd "$out/$name"
+  # Built and tested as a user would, with the presets it carries; the
+  # packages would build this tree again from inside its own test.
+  if ! { "$cmake" --preset default -DTEST_PACKAGES=OFF &&
+    "$cmake" --build --preset default && "$ctest" --preset default
+  } > "$out/build.log" 2>&1; then
+    tail -n 100 "$out/build.log"
+    fail "the unpacked $name fails to build or to pass its tests"
+  fi
+  grep -E '^[0-9]+% tests passed' "$out/build.log"
+  "$cmake" --install build/default --prefix "$out/install" > /dev/null
+  files=$(cd "$out/install" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
+  echo "installed: $files"
+  [ "$files" = "$want " ] || fail "expected exactly: $want"
+  [ "$(echo 250000 | "$out/install/bin/bonus_calculator")" = 20000 ] ||
+    fail "the installed program gives the wrong answer"
   ;;
 
 deb)

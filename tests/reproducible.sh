@@ -1,7 +1,7 @@
 #!/bin/sh
 # Build one commit twice and check that the Debian packages, the .exe and
-# the .zip, and where musl is installed the static tarball, come out the
-# same, byte for byte.
+# the .zip, the source release, and where musl is installed the static
+# tarball, come out the same, byte for byte.
 #
 #   reproducible.sh REPOSITORY SCRATCH
 #
@@ -42,6 +42,8 @@ build() {
     cmake --preset windows-i686 -DBUILD_TESTING=OFF
     cmake --build build/windows-i686
     (cd build/windows-i686 && cpack)
+    cmake --preset default -DBUILD_TESTING=OFF
+    cmake --build build/default --target dist
     if [ -n "$static" ]; then
       cmake --preset linux-static -DBUILD_TESTING=OFF
       cmake --build build/linux-static
@@ -70,6 +72,7 @@ build "$scratch/second" 077
 cd "$scratch/one"
 set -- *.deb bonus-calculator/build/windows-i686/bonus_calculator.exe \
   bonus-calculator/build/windows-i686/bonus_calculator-*.zip $static
+set -- "$@" bonus-calculator/build/default/bonus_calculator-*.tar.gz
 fail=0
 for artefact in "$@"; do
   (cd .. && sha256sum "one/$artefact" "second/$artefact") || true
