@@ -58,7 +58,7 @@ build() {
 
 static=
 if command -v musl-gcc > /dev/null; then
-  static=bonus-calculator/build/linux-static/bonus_calculator-*-static.tar.gz
+  static=yes
 fi
 
 start=$(date +%s)
@@ -71,7 +71,10 @@ build "$scratch/second" 077
 
 cd "$scratch/one"
 set -- *.deb bonus-calculator/build/windows-i686/bonus_calculator.exe \
-  bonus-calculator/build/windows-i686/bonus_calculator-*.zip $static
+  bonus-calculator/build/windows-i686/bonus_calculator-*.zip
+if [ -n "$static" ]; then
+  set -- "$@" bonus-calculator/build/linux-static/bonus_calculator-*-static.tar.gz
+fi
 set -- "$@" bonus-calculator/build/default/bonus_calculator-*.tar.gz
 fail=0
 for artefact in "$@"; do

@@ -1,0 +1,55 @@
+#!/bin/sh
+# Check every shell script of the source tree with shellcheck, at the
+# level of warnings.
+#
+#   lint-shell.sh SHELLCHECK SOURCE-DIR [GIT]
+#
+# A shell script is a file whose first line runs sh, bash, dash or ksh,
+# directly or through env, or whose name ends in .sh.  In a git checkout
+# (with GIT given) the files looked at are those git tracks or would
+# track, so that a new script is checked before it is committed; anywhere
+# else, such as the copy a Debian package is built from, every file under
+# SOURCE-DIR, leaving out build trees (a directory holding
+# CMakeCache.txt).  A deliberate exception is marked in the script
+# itself, with a "# shellcheck disable=SCnnnn" line that says why.
+
+set -u
+shellcheck=$1 source=$2 git=${3-}
+
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
+
+cd "$source" || exit 1
+if [ -n "$git" ] && [ -e .git ]; then
+  "$git" ls-files -z --cached --others --exclude-standard > "$tmp/files" || exit 1
+else
+  find . \( -name .git -o -type d -exec sh -c 'test -e "$1/CMakeCache.txt"' sh {} \; \) \
+    -prune -o -type f -print0 > "$tmp/files" || exit 1
+fi
+
+# File names go one a line; a name with a line feed in it would be read
+# as two, neither of them a file, and so be passed over.
+tr '\0' '\n' < "$tmp/files" | sed 's|^\./||' | LC_ALL=C sort > "$tmp/list"
+set --
+while IFS= read -r file; do
+  [ -f "$file" ] || continue
+  case $file in
+  *.sh) ;;
+  *)
+    head -n 1 "$file" 2> /dev/null |
+      grep -q -E '^#![[:space:]]*([^[:space:]]*/)?(env[[:space:]]+)?(sh|bash|dash|ksh)([[:space:]]|$)' ||
+      continue
+    ;;
+  esac
+  set -- "$@" "$file"
+done < "$tmp/list"
+
+# Were none found, because the tree was not where it was looked for,
+# nothing would have been checked.
+if [ $# -eq 0 ]; then
+  echo "no shell scripts found under $source"
+  exit 1
+fi
+echo "$# scripts:" "$@"
+"$shellcheck" --version | sed -n 's/^version: /shellcheck /p'
+exec "$shellcheck" -S warning -- "$@"
