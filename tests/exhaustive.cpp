@@ -48,6 +48,37 @@ size_t write_decimal(long long amount, unsigned char *text)
   return size;
 }
 
+// From the text of a nonzero amount to that of the next one up, which has
+// the same sign (the blocks never reach across 0): the digits of a
+// positive amount count up, those of a negative one down.  A carry into a
+// new first digit lengthens the text; losing the first digit shortens it.
+void step_decimal(unsigned char *text, size_t *size)
+{
+  const size_t first = text[0] == '-' ? 1 : 0;
+  size_t i = *size;
+  if (first == 0) {
+    while (i > first && text[i - 1] == '9')
+      text[--i] = '0';
+    if (i > first) {
+      ++text[i - 1];
+    } else {
+      for (size_t j = *size; j > first; --j)
+        text[j] = text[j - 1];
+      text[first] = '1';
+      ++*size;
+    }
+  } else {
+    while (text[i - 1] == '0')
+      text[--i] = '9';
+    --text[i - 1];
+    if (text[first] == '0' && *size - first > 1) {
+      for (size_t j = first; j + 1 < *size; ++j)
+        text[j] = text[j + 1];
+      --*size;
+    }
+  }
+}
+
 // A wrong amount, and what the run did with it.
 struct wrong {
   long long amount;
@@ -64,6 +95,7 @@ const int kept = 8;
 struct worker {
   unsigned long long checked;
   unsigned long long wrongs;
+  unsigned long long stepping_faults;
   wrong first[kept];
 };
 
@@ -100,9 +132,13 @@ void check(worker *w)
     const long long first = static_cast<long long>(INT_MIN) +
                             (static_cast<long long>(block) << block_bits);
     const long long end = first + (1ll << block_bits);
+    // The text of each amount is stepped from the one before; the block
+    // ends by checking the stepping against a fresh write.
+    unsigned char text[24];
+    size_t size = write_decimal(first, text);
     for (long long amount = first; amount < end; ++amount) {
-      unsigned char text[24];
-      const size_t size = write_decimal(amount, text);
+      if (amount != first)
+        step_decimal(text, &size);
       in_memory_stdio_start(text, size);
       const int status = bonus_calculator_main();
       const in_memory_stdio *s = in_memory_stdio_state();
@@ -127,6 +163,10 @@ void check(worker *w)
       }
       ++w->wrongs;
     }
+    unsigned char fresh[24];
+    const size_t fresh_size = write_decimal(end - 1, fresh);
+    if (fresh_size != size || memcmp(fresh, text, size) != 0)
+      ++w->stepping_faults;
   }
 }
 
@@ -210,10 +250,11 @@ int main()
   free(ids);
 #endif
 
-  unsigned long long checked = 0, wrongs = 0;
+  unsigned long long checked = 0, wrongs = 0, stepping_faults = 0;
   for (int t = 0; t < threads; ++t) {
     checked += workers[t].checked;
     wrongs += workers[t].wrongs;
+    stepping_faults += workers[t].stepping_faults;
   }
 
   // The first wrong amounts, lowest first, from what each thread kept.
@@ -242,6 +283,10 @@ int main()
   free(workers);
 
   printf("checked %llu amounts, %llu wrong\n", checked, wrongs);
+  if (stepping_faults != 0) {
+    printf("the text of the amounts went wrong in %llu blocks\n", stepping_faults);
+    return 1;
+  }
   if (checked != 1ull << 32) {
     printf("expected to check 4294967296 amounts\n");
     return 1;

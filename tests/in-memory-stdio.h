@@ -130,45 +130,45 @@ static inline int in_memory_printf(const char *format, ...)
 {
   struct in_memory_stdio *s = &in_memory_stdio_streams;
   ++s->printf_calls;
-  char text[sizeof s->output];
-  size_t size;
   va_list args;
   va_start(args, format);
+  char *out = s->output + s->output_size;
+  const size_t room = sizeof s->output - s->output_size;
+  size_t size = 0;
   if (format[0] == '%' && format[1] == 'd' && format[2] == '\0') {
     const int value = va_arg(args, int);
     // The magnitude as unsigned, so that INT_MIN has one too.
     unsigned int magnitude = value < 0 ? 0u - static_cast<unsigned int>(value)
                                        : static_cast<unsigned int>(value);
-    char digits[16];
-    size_t n = 0;
-    do {
-      digits[n++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    size = 0;
-    if (value < 0)
-      text[size++] = '-';
-    while (n > 0)
-      text[size++] = digits[--n];
+    unsigned int digits = 1;
+    for (unsigned int power = 10; digits < 10 && magnitude >= power; power *= 10)
+      ++digits;
+    size = digits + (value < 0 ? 1 : 0);
+    if (size > room) {
+      s->output_overflowed = 1;
+      size = 0;
+    } else {
+      if (value < 0)
+        out[0] = '-';
+      for (size_t i = size; digits > 0; --digits) {
+        out[--i] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+      }
+    }
   } else {
-    const int written = vsnprintf(text, sizeof text, format, args);
+    const int written = vsnprintf(out, room, format, args);
     if (written < 0) {
       va_end(args);
       return written;
     }
     size = static_cast<size_t>(written);
-    if (size >= sizeof text) {
+    if (size >= room) {
+      // vsnprintf ends what it writes with a NUL.
       s->output_overflowed = 1;
-      size = sizeof text - 1;
+      size = room > 0 ? room - 1 : 0;
     }
   }
   va_end(args);
-  if (s->output_size + size > sizeof s->output) {
-    s->output_overflowed = 1;
-    size = sizeof s->output - s->output_size;
-  }
-  for (size_t i = 0; i < size; ++i)
-    s->output[s->output_size + i] = text[i];
   s->output_size += size;
   return static_cast<int>(size);
 }
