@@ -193,6 +193,13 @@ int thread_count()
     return n >= 1 && n <= 1024 ? static_cast<int>(n) : 1;
   }
 #ifdef _WIN32
+  DWORD_PTR process, system;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    int n = 0;
+    for (; process != 0; process &= process - 1)
+      ++n;
+    return n;
+  }
   SYSTEM_INFO info;
   GetSystemInfo(&info);
   return info.dwNumberOfProcessors >= 1 ? static_cast<int>(info.dwNumberOfProcessors) : 1;
