@@ -120,57 +120,90 @@ static inline int in_memory_ungetc(int c, FILE *stream)
   return c;
 }
 
-// Appends to standard output.  The program writes one "%d", which is done
-// here by hand, because vsnprintf would be most of the cost of a run;
-// any other format goes through vsnprintf.
+// printf appends to standard output.  Any format goes through vsnprintf.
+static inline int in_memory_vprintf(const char *format, va_list args)
+{
+  struct in_memory_stdio *s = &in_memory_stdio_streams;
+  ++s->printf_calls;
+  char *out = s->output + s->output_size;
+  const size_t room = sizeof s->output - s->output_size;
+  const int written = vsnprintf(out, room, format, args);
+  if (written < 0)
+    return written;
+  size_t size = static_cast<size_t>(written);
+  if (size >= room) {
+    // vsnprintf ends what it writes with a NUL.
+    s->output_overflowed = 1;
+    size = room > 0 ? room - 1 : 0;
+  }
+  s->output_size += size;
+  return static_cast<int>(size);
+}
+
+#if defined(__GNUC__)
+__attribute__((format(printf, 1, 2)))
+#endif
+static inline int in_memory_printf_any(const char *format, ...)
+{
+  va_list args;
+  va_start(args, format);
+  const int written = in_memory_vprintf(format, args);
+  va_end(args);
+  return written;
+}
+
+// The program's one call, printf("%d", bonus), is done here by hand and
+// with no variable arguments, so that it is inlined into the program:
+// vsnprintf would be most of the cost of a run, and under an emulator the
+// saving of the argument registers that a variadic function starts with
+// costs as much again.
+static inline int in_memory_printf(const char *format, int value)
+{
+  if (!(format[0] == '%' && format[1] == 'd' && format[2] == '\0'))
+    return in_memory_printf_any(format, value);
+  struct in_memory_stdio *s = &in_memory_stdio_streams;
+  ++s->printf_calls;
+  char *out = s->output + s->output_size;
+  const size_t room = sizeof s->output - s->output_size;
+  // The magnitude as unsigned, so that INT_MIN has one too.
+  unsigned int magnitude = value < 0 ? 0u - static_cast<unsigned int>(value)
+                                     : static_cast<unsigned int>(value);
+  unsigned int digits = 1;
+  for (unsigned int power = 10; digits < 10 && magnitude >= power; power *= 10)
+    ++digits;
+  const size_t size = digits + (value < 0 ? 1u : 0u);
+  if (size > room) {
+    s->output_overflowed = 1;
+    return 0;
+  }
+  if (value < 0)
+    out[0] = '-';
+  for (size_t i = size; digits > 0; --digits) {
+    out[--i] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  s->output_size += size;
+  return static_cast<int>(size);
+}
+
+// One argument of another type keeps its type (the int overload would
+// convert it); no argument or several go to the variadic one.
+template <typename T>
+inline int in_memory_printf(const char *format, T value)
+{
+  return in_memory_printf_any(format, value);
+}
+
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
 #endif
 static inline int in_memory_printf(const char *format, ...)
 {
-  struct in_memory_stdio *s = &in_memory_stdio_streams;
-  ++s->printf_calls;
   va_list args;
   va_start(args, format);
-  char *out = s->output + s->output_size;
-  const size_t room = sizeof s->output - s->output_size;
-  size_t size = 0;
-  if (format[0] == '%' && format[1] == 'd' && format[2] == '\0') {
-    const int value = va_arg(args, int);
-    // The magnitude as unsigned, so that INT_MIN has one too.
-    unsigned int magnitude = value < 0 ? 0u - static_cast<unsigned int>(value)
-                                       : static_cast<unsigned int>(value);
-    unsigned int digits = 1;
-    for (unsigned int power = 10; digits < 10 && magnitude >= power; power *= 10)
-      ++digits;
-    size = digits + (value < 0 ? 1 : 0);
-    if (size > room) {
-      s->output_overflowed = 1;
-      size = 0;
-    } else {
-      if (value < 0)
-        out[0] = '-';
-      for (size_t i = size; digits > 0; --digits) {
-        out[--i] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-      }
-    }
-  } else {
-    const int written = vsnprintf(out, room, format, args);
-    if (written < 0) {
-      va_end(args);
-      return written;
-    }
-    size = static_cast<size_t>(written);
-    if (size >= room) {
-      // vsnprintf ends what it writes with a NUL.
-      s->output_overflowed = 1;
-      size = room > 0 ? room - 1 : 0;
-    }
-  }
+  const int written = in_memory_vprintf(format, args);
   va_end(args);
-  s->output_size += size;
-  return static_cast<int>(size);
+  return written;
 }
 
 typedef void (*in_memory_signal_handler)(int);
