@@ -1,0 +1,109 @@
+// libFuzzer target: each input is the whole of standard input for one run
+// of the program's own main (in-memory-stdio.h).  The amount and the bytes
+// a reader like scanf("%d") takes are worked out here from the bytes
+// alone, the bonus in exact integers, and the run must match: the bonus
+// in decimal in one write, the same bytes taken (the rest left unread),
+// status 0.  Anything else aborts, and libFuzzer keeps the input.
+
+#define IN_MEMORY_STDIO_CALLER
+#include "exact-bonus.h"
+#include "in-memory-stdio.h"
+
+#include <stdint.h>
+#include <stdlib.h>
+
+namespace {
+
+struct reading {
+  long long amount;
+  size_t taken;
+};
+
+bool white(unsigned char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool digit(unsigned char c)
+{
+  return c >= '0' && c <= '9';
+}
+
+// What a reader of one amount makes of INPUT.  A whole UTF-8 byte-order
+// mark (EF BB BF) at the very start is passed over.  Part of one (EF, or
+// EF BB, then anything else or the end) is no amount: the bytes of it are
+// taken and the byte that broke it is left.  Then white space, a sign and
+// the digits are taken, up to the first byte that cannot go on; digits
+// beyond the int range clamp to its nearest end.  No digits, amount 0.
+reading read_amount(const unsigned char *input, size_t size)
+{
+  static const unsigned char mark[] = {0xEF, 0xBB, 0xBF};
+  size_t at = 0;
+  while (at < 3 && at < size && input[at] == mark[at])
+    ++at;
+  if (at == 1 || at == 2)
+    return reading{0, at};
+  while (at < size && white(input[at]))
+    ++at;
+  bool negative = false;
+  if (at < size && (input[at] == '+' || input[at] == '-')) {
+    negative = input[at] == '-';
+    ++at;
+  }
+  // Past 2^31 the digits can only clamp; stop counting there.
+  const long long ceiling = 2147483648ll;
+  long long magnitude = 0;
+  for (; at < size && digit(input[at]); ++at) {
+    magnitude = magnitude * 10 + (input[at] - '0');
+    if (magnitude > ceiling)
+      magnitude = ceiling;
+  }
+  if (!negative && magnitude > ceiling - 1)
+    magnitude = ceiling - 1;
+  return reading{negative ? -magnitude : magnitude, at};
+}
+
+long long bases[exact_bands];
+
+void show_bytes(const char *what, const unsigned char *bytes, size_t size)
+{
+  fprintf(stderr, "%s (%u bytes):", what, static_cast<unsigned>(size));
+  for (size_t i = 0; i < size; ++i)
+    fprintf(stderr, " %02x", bytes[i]);
+  fprintf(stderr, "\n");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+  for (int b = 0; b < exact_bands; ++b)
+    bases[b] = exact_base(b);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+  const reading want = read_amount(data, size);
+  const long long bonus = exact_bonus(want.amount, bases);
+
+  in_memory_stdio_start(data, size);
+  const int status = bonus_calculator_main();
+  const in_memory_stdio *s = in_memory_stdio_state();
+  bool valid;
+  const long long paid = read_decimal(s->output, s->output_size, &valid);
+  const size_t taken = in_memory_stdio_consumed();
+
+  if (valid && paid == bonus && s->printf_calls == 1 && !s->output_overflowed &&
+      status == 0 && taken == want.taken && s->ungetc_faults == 0)
+    return 0;
+
+  show_bytes("input", data, size);
+  fprintf(stderr, "expected amount %lld, bonus %lld in 1 write, %u bytes taken, status 0\n",
+          want.amount, bonus, static_cast<unsigned>(want.taken));
+  show_bytes("got output", reinterpret_cast<const unsigned char *>(s->output),
+             s->output_size);
+  fprintf(stderr, "in %d writes, %u bytes taken, status %d, %d wrong push-backs\n",
+          s->printf_calls, static_cast<unsigned>(taken), status, s->ungetc_faults);
+  abort();
+}
