@@ -153,7 +153,9 @@ static inline int in_memory_printf_any(const char *format, ...)
 }
 
 // The program's one call, printf("%d", bonus), is done here by hand and
-// with no variable arguments, so that it is inlined into the program:
+// with no variable arguments, so that it is inlined into the program (a
+// call of another shape does not compile, and another format takes the
+// slow way):
 // vsnprintf would be most of the cost of a run, and under an emulator the
 // saving of the argument registers that a variadic function starts with
 // costs as much again.
@@ -184,26 +186,6 @@ static inline int in_memory_printf(const char *format, int value)
   }
   s->output_size += size;
   return static_cast<int>(size);
-}
-
-// One argument of another type keeps its type (the int overload would
-// convert it); no argument or several go to the variadic one.
-template <typename T>
-inline int in_memory_printf(const char *format, T value)
-{
-  return in_memory_printf_any(format, value);
-}
-
-#if defined(__GNUC__)
-__attribute__((format(printf, 1, 2)))
-#endif
-static inline int in_memory_printf(const char *format, ...)
-{
-  va_list args;
-  va_start(args, format);
-  const int written = in_memory_vprintf(format, args);
-  va_end(args);
-  return written;
 }
 
 typedef void (*in_memory_signal_handler)(int);

@@ -8,20 +8,22 @@
 # where $tmp/unread-want exists, $tmp/unread, what the run left of its
 # input, must hold exactly its bytes.
 
+# differs WHAT GOT WANT: say so, with both sets of bytes, if GOT is not
+# byte for byte WANT.
+differs() {
+  cmp -s "$2" "$3" && return 1
+  echo "$1: expected"
+  od -An -c "$3"
+  echo "got"
+  od -An -c "$2"
+}
+
 verdict() {
   fail=0
-  if [ -e "$tmp/out" ] && ! cmp -s "$tmp/out" "$tmp/want"; then
-    echo "standard output: expected"
-    od -An -c "$tmp/want"
-    echo "got"
-    od -An -c "$tmp/out"
+  if [ -e "$tmp/out" ] && differs "standard output" "$tmp/out" "$tmp/want"; then
     fail=1
   fi
-  if [ -e "$tmp/unread-want" ] && ! cmp -s "$tmp/unread" "$tmp/unread-want"; then
-    echo "left unread: expected"
-    od -An -c "$tmp/unread-want"
-    echo "got"
-    od -An -c "$tmp/unread"
+  if [ -e "$tmp/unread-want" ] && differs "left unread" "$tmp/unread" "$tmp/unread-want"; then
     fail=1
   fi
   if [ -s "$tmp/err" ]; then
