@@ -70,7 +70,10 @@ int main()
     // PowerShell sends one before piped text, and editors save one at the
     // head of a file.  Only the whole mark, and only there, is skipped;
     // part of one holds no number, like a sign with no digits after it.
-    const int mark[] = {0xEF, 0xBB, 0xBF};
+    // Static, not on the stack: an array there gets a stack canary, whose
+    // guard on aarch64 lives in the dynamic loader, and the program would
+    // then need ld.so by name beside the C library.
+    static const int mark[] = {0xEF, 0xBB, 0xBF};
     int marked = 0;
     while (marked < 3 && c == mark[marked]) {
         c = getchar();
