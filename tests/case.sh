@@ -14,6 +14,8 @@
 set -u
 # shellcheck source=tests/verdict.sh
 . "${0%/*}/verdict.sh"
+# shellcheck source=tests/table.sh
+. "${0%/*}/table.sh"
 set -f
 rest_checked=yes
 if [ "$1" = -n ]; then
@@ -22,56 +24,26 @@ if [ "$1" = -n ]; then
 fi
 table=$1 name=$2
 shift 2
-
-row=
-while IFS= read -r line; do
-  case $line in
-  "$name "* | "$name	"*) row=$line; break ;;
-  esac
-done < "$table"
-if [ -z "$row" ]; then
-  echo "no row named $name in $table" >&2
-  exit 1
-fi
-
-# NAME "INPUT" "OUTPUT" ["REST"] ARGS...
-rest=${row#"$name"}
-rest=${rest#*\"}
-input=${rest%%\"*}
-rest=${rest#*\"}
-rest=${rest#*\"}
-expected=${rest%%\"*}
-rest=${rest#*\"}
-rest=${rest#"${rest%%[! 	]*}"}
-unread='' args=$rest
-case $rest in
-\"*)
-  rest=${rest#\"}
-  unread=${rest%%\"*}
-  args=${rest#*\"}
-  ;;
-*)
-  rest_checked=
-  ;;
-esac
+table_row "$table" "$name" || exit 1
+[ -n "$row_has_rest" ] || rest_checked=
 
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
 
 # The fields are printf formats: that is how the table spells its bytes.
 # shellcheck disable=SC2059
-printf -- "$input" > "$tmp/in"
+printf -- "$row_input" > "$tmp/in"
 # shellcheck disable=SC2059
-printf -- "$expected" > "$tmp/want"
+printf -- "$row_output" > "$tmp/want"
 if [ -n "$rest_checked" ]; then
   # shellcheck disable=SC2059
-  printf -- "$unread" > "$tmp/unread-want"
+  printf -- "$row_rest" > "$tmp/unread-want"
 fi
 
 # What the program leaves of the file is there for the next reader.
 {
   # shellcheck disable=SC2086
-  "$@" $args > "$tmp/out" 2> "$tmp/err"
+  "$@" $row_args > "$tmp/out" 2> "$tmp/err"
   status=$?
   cat > "$tmp/unread"
 } < "$tmp/in"

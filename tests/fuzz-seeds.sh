@@ -3,22 +3,16 @@
 # named after the row, as the fuzzer's first corpus.
 #
 #   fuzz-seeds.sh TABLE DIRECTORY
-#
-# INPUT is the first double-quoted field after the name, a printf(1)
-# format (see the table's header).
 
 set -u
 set -f
+# shellcheck source=tests/table.sh
+. "${0%/*}/table.sh"
 table=$1 dir=$2
 
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
-while IFS= read -r line; do
-  case $line in
-  '#'* | '' | ' '* | '	'*) continue ;;
-  esac
-  name=${line%%[ 	]*}
-  rest=${line#*\"}
-  input=${rest%%\"*}
+for name in $(table_names "$table"); do
+  table_row "$table" "$name" || exit 1
   # shellcheck disable=SC2059
-  printf -- "$input" > "$dir/$name" || exit 1
-done < "$table"
+  printf -- "$row_input" > "$dir/$name" || exit 1
+done

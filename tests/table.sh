@@ -1,0 +1,49 @@
+# shellcheck shell=sh disable=SC2034
+# The table of cases, read.  Sourced by the scripts that use it, so that
+# what a row is stands in one place.  A row is
+#
+#   NAME  "INPUT"  "OUTPUT"  ["REST"]  ARGUMENTS...
+#
+# as the table's header explains; a line that is empty or starts with #,
+# a blank or a tab is no row.  The row_ variables are for the scripts that
+# source this one.
+
+# table_names TABLE: the name of every row, one a line.
+table_names() {
+  sed -n 's/^\([^#[:space:]][^[:space:]]*\).*/\1/p' "$1"
+}
+
+# table_row TABLE NAME: the fields of the row called NAME, as row_input,
+# row_output, row_rest and row_args; row_has_rest is "yes" where the row
+# gives REST and empty where it does not.  Fails where there is no such
+# row.
+table_row() {
+  row_line=
+  while IFS= read -r row_line; do
+    case $row_line in
+    "$2 "* | "$2	"*) break ;;
+    esac
+    row_line=
+  done < "$1"
+  if [ -z "$row_line" ]; then
+    echo "no row named $2 in $1" >&2
+    return 1
+  fi
+  row_line=${row_line#"$2"}
+  row_line=${row_line#*\"}
+  row_input=${row_line%%\"*}
+  row_line=${row_line#*\"}
+  row_line=${row_line#*\"}
+  row_output=${row_line%%\"*}
+  row_line=${row_line#*\"}
+  row_line=${row_line#"${row_line%%[! 	]*}"}
+  row_rest='' row_has_rest='' row_args=$row_line
+  case $row_line in
+  \"*)
+    row_line=${row_line#\"}
+    row_rest=${row_line%%\"*}
+    row_has_rest=yes
+    row_args=${row_line#*\"}
+    ;;
+  esac
+}
