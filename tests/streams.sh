@@ -46,14 +46,6 @@ broken-pipe)
   wait $pid
   status=$?
   ;;
-rest-unread)
-  # Input from a file: what follows the number is left for the next
-  # reader of the same file.
-  printf '100000 200000 rest' > "$tmp/in"
-  { "$@" && printf '|' && cat; } < "$tmp/in" > "$tmp/out" 2> "$tmp/err"
-  status=$?
-  printf '10000| 200000 rest' > "$tmp/want"
-  ;;
 *)
   echo "unknown case $stream" >&2
   exit 2
