@@ -15,7 +15,9 @@
 #
 # SCRATCH is a directory of the test's own, emptied first (deb leaves its
 # packages there for lintian and autopkgtest).  Exit status 77 means that
-# the check cannot run here.
+# the check cannot run here, or, for autopkgtest, which installs the
+# package on this machine, that it was not asked for with
+# BONUS_CALCULATOR_INSTALL_TESTS=yes.
 
 set -eu
 check=$1
@@ -35,6 +37,29 @@ has() {
 fresh() {
   rm -rf "$1"
   mkdir -p "$1"
+}
+
+# exactly WHAT GOT WANT: GOT, a sorted list of paths as one word, is WANT.
+exactly() {
+  echo "$1: $2"
+  [ "$2" = "$3" ] || fail "expected exactly: $3"
+}
+
+# files DIR: every file below DIR, sorted, as one word.
+files() {
+  (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+}
+
+# entries CMAKE ARCHIVE NAME: every file ARCHIVE holds below NAME/,
+# sorted, as one word.
+entries() {
+  "$1" -E tar tf "$2" | grep -v '/$' | sed "s|^$3/||" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'
+}
+
+# answers COMMAND...: the program, as COMMAND runs it, pays 20000 on
+# 250000.
+answers() {
+  [ "$(printf 250000 | "$@")" = 20000 ] || fail "$* gives the wrong answer"
 }
 
 case $check in
@@ -62,11 +87,8 @@ install)
   shift 4
   fresh "$prefix"
   "$cmake" --install "$build" --prefix "$prefix"
-  files=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
-  echo "$files"
-  [ "$files" = "$want " ] || fail "expected exactly: $want"
-  [ "$(echo 250000 | "$@" "$prefix/bin/bonus_calculator")" = 20000 ] ||
-    fail "the installed program gives the wrong answer"
+  exactly installed "$(files "$prefix")" "$want"
+  answers "$@" "$prefix/bin/bonus_calculator"
   ;;
 
 hardening)
@@ -121,16 +143,22 @@ archive)
   name=${archive%.zip}
   name=${name%.tar.gz}
   (cd "$out" && sha256sum -c "$archive.sha256")
-  entries=$("$cmake" -E tar tf "$path" | grep -v '/$' | sed "s|^$name/||" | LC_ALL=C sort | tr '\n' ' ')
-  echo "$entries"
-  [ "$entries" = "$want " ] || fail "expected exactly: $want"
+  exactly "$archive holds" "$(entries "$cmake" "$path" "$name")" "$want"
   (cd "$out" && "$cmake" -E tar xf "$archive")
   if [ -n "$built" ]; then
     cmp "$built" "$out/$name/$program"
   else
-    [ "$(printf 250000 | "$out/$name/$program")" = 20000 ] ||
-      fail "the packed program gives the wrong answer"
+    answers "$out/$name/$program"
   fi
+  # Text for Windows, which Notepad shows as lines only where each ends
+  # in CR LF.
+  cr=$(printf '\r')
+  for text in "$out/$name"/*.txt; do
+    [ -e "$text" ] || continue
+    lines=$(wc -l < "$text")
+    [ "$lines" -gt 0 ] && [ "$(grep -c "$cr\$" "$text")" -eq "$lines" ] ||
+      fail "not every line of ${text##*/} ends in CR LF"
+  done
   ;;
 
 distcheck)
@@ -143,9 +171,8 @@ distcheck)
   "$cmake" --build "$build" --target dist
   archive=$name.tar.gz
   (cd "$build" && sha256sum -c "$archive.sha256")
-  entries=$("$cmake" -E tar tf "$build/$archive" | grep -v '/$' | sed "s|^$name/||" | LC_ALL=C sort)
-  [ "$entries" = "$(git -C "$source" ls-tree -r --name-only HEAD | LC_ALL=C sort)" ] ||
-    fail "$archive does not hold the files of the last commit: $entries"
+  exactly "$archive holds" "$(entries "$cmake" "$build/$archive" "$name")" \
+    "$(git -C "$source" ls-tree -r --name-only HEAD | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
   (cd "$out" && "$cmake" -E tar xf "$build/$archive")
   # Unpacked anywhere else the release is in no git clone; nor is it here.
   GIT_CEILING_DIRECTORIES=$out
@@ -161,11 +188,8 @@ distcheck)
   fi
   grep -E '^[0-9]+% tests passed' "$out/build.log"
   "$cmake" --install build/default --prefix "$out/install" > /dev/null
-  files=$(cd "$out/install" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
-  echo "installed: $files"
-  [ "$files" = "$want " ] || fail "expected exactly: $want"
-  [ "$(echo 250000 | "$out/install/bin/bonus_calculator")" = 20000 ] ||
-    fail "the installed program gives the wrong answer"
+  exactly installed "$(files "$out/install")" "$want"
+  answers "$out/install/bin/bonus_calculator"
   ;;
 
 deb)
@@ -207,6 +231,11 @@ lintian)
 
 autopkgtest)
   out=$1
+  if [ "${BONUS_CALCULATOR_INSTALL_TESTS-}" != yes ]; then
+    echo "installs bonus-calculator on this machine and removes it again:"
+    echo "run with BONUS_CALCULATOR_INSTALL_TESTS=yes in the environment to ask for it"
+    exit 77
+  fi
   [ "$(id -u)" -eq 0 ] || { echo "needs root to install the package"; exit 77; }
   # Only on a machine without the package, which is removed again
   # however the test ends.

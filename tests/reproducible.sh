@@ -1,89 +1,73 @@
 #!/bin/sh
-# Build one commit twice and check that the Debian packages, the .exe and
-# the .zip, the source release, and where musl is installed the static
-# tarball, come out the same, byte for byte.
+# Make the release of one commit twice and check that both folders hold
+# the same files, byte for byte, and that each SHA256SUMS checks.
 #
 #   reproducible.sh REPOSITORY SCRATCH
 #
-# The builds are of REPOSITORY's HEAD, each from a clone of its own in a
-# directory of another name, under umask 022 and then 077, the second
-# started at least a minute after the first, with SOURCE_DATE_EPOCH not
-# set: what they make must depend on the commit alone.  Only what is
-# compared is built, and no test is run.  Where two files differ,
-# diffoscope, if installed, shows how.
+# Each release is of REPOSITORY's HEAD, made by the release target in a
+# clone of its own in a directory of another name, the first under umask
+# 022, UTC and the C locale, the second under umask 077, another time
+# zone and another locale, started at least a minute after the first,
+# with SOURCE_DATE_EPOCH not set: what they make must depend on the
+# commit alone.  The Debian package's own suite is not run
+# (DEB_BUILD_OPTIONS=nocheck).  Where two files differ, diffoscope, if
+# installed, shows how.
 
 set -eu
 repo=$1 scratch=$2
 unset SOURCE_DATE_EPOCH
-case $scratch in
-*[[:space:]]*)
-  # dpkg keeps the build directory out of the debugging information, and
-  # so out of the build ID, only where its path has no blank in it.
-  scratch=$(mktemp -d)
-  trap 'rm -rf "$scratch"' EXIT
-  ;;
-*)
-  rm -rf "$scratch"
-  mkdir -p "$scratch"
-  ;;
-esac
+rm -rf "$scratch"
+mkdir -p "$scratch"
 commit=$(git -C "$repo" rev-parse HEAD)
 echo "commit $commit"
 
-# build DIR UMASK
-build() {
+# release DIR UMASK TZ LOCALE
+release() {
   if ! (
     umask "$2"
+    TZ=$3 LC_ALL=$4 DEB_BUILD_OPTIONS=nocheck
+    export TZ LC_ALL DEB_BUILD_OPTIONS
     mkdir "$1"
     git clone --quiet "$repo" "$1/bonus-calculator"
     cd "$1/bonus-calculator"
     git checkout --quiet --detach "$commit"
-    DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b
-    cmake --preset windows-i686 -DBUILD_TESTING=OFF
-    cmake --build build/windows-i686
-    (cd build/windows-i686 && cpack)
     cmake --preset default -DBUILD_TESTING=OFF
-    cmake --build build/default --target dist
-    if [ -n "$static" ]; then
-      cmake --preset linux-static -DBUILD_TESTING=OFF
-      cmake --build build/linux-static
-      (cd build/linux-static && cpack)
-    fi
+    cmake --build build/default --target release
   ) > "$1.log" 2>&1; then
     tail -n 50 "$1.log"
-    echo "the build in $1 failed"
+    echo "the release in $1 failed"
     exit 1
   fi
 }
 
-static=
-if command -v musl-gcc > /dev/null; then
-  static=yes
-fi
-
 start=$(date +%s)
-build "$scratch/one" 022
+release "$scratch/one" 022 UTC C
 wait=$((start + 60 - $(date +%s)))
 if [ "$wait" -gt 0 ]; then
   sleep "$wait"
 fi
-build "$scratch/second" 077
+release "$scratch/second" 077 Asia/Kolkata C.UTF-8
 
-cd "$scratch/one"
-set -- *.deb bonus-calculator/build/windows-i686/bonus_calculator.exe \
-  bonus-calculator/build/windows-i686/bonus_calculator-*.zip
-if [ -n "$static" ]; then
-  set -- "$@" bonus-calculator/build/linux-static/bonus_calculator-*-static.tar.gz
-fi
-set -- "$@" bonus-calculator/build/default/bonus_calculator-*.tar.gz
+one=$scratch/one/bonus-calculator/build/default/release
+second=$scratch/second/bonus-calculator/build/default/release
 fail=0
-for artefact in "$@"; do
-  (cd .. && sha256sum "one/$artefact" "second/$artefact") || true
-  if ! cmp -s "$artefact" "../second/$artefact"; then
-    echo "$artefact differs"
+for dir in "$one" "$second"; do
+  (cd "$dir" && sha256sum -c SHA256SUMS) || fail=1
+done
+listing=$(cd "$one" && ls)
+if [ "$listing" != "$(cd "$second" && ls)" ]; then
+  echo "the folders hold other files:"
+  ls "$one" "$second"
+  fail=1
+fi
+echo "$listing"
+cat "$one/SHA256SUMS"
+for file in $listing; do
+  if ! cmp -s "$one/$file" "$second/$file"; then
+    echo "$file differs"
     fail=1
     if command -v diffoscope > /dev/null; then
-      diffoscope "$artefact" "../second/$artefact" || true
+      diffoscope "$one/$file" "$second/$file" || true
     fi
   fi
 done
