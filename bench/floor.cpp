@@ -5,7 +5,10 @@
 
 int main()
 {
-    int amount = 0;
+    // Static, as the program's byte-order mark is: a local whose address is
+    // taken gets a stack canary, which the program has none of, and the
+    // loader would bind the canary's check for the floor alone.
+    static int amount = 0;
 
     if (scanf("%d", &amount) != 1)
         amount = 0;
