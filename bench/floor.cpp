@@ -1,6 +1,8 @@
-// The floor for any program on the C runtime: the same read and write as
-// bonus_calculator, with nothing between them.  Written in the C that C++
-// shares, so that the C++ compiler builds it like the program.
+// The floor for any program on the C runtime: the amount read with
+// scanf("%d"), whose form bonus_calculator reads by hand, and written with
+// the program's one printf("%d"), with nothing between them.  Written in
+// the C that C++ shares, so that the C++ compiler builds it like the
+// program, with the program's options.
 #include <stdio.h>
 
 int main()

@@ -1,7 +1,9 @@
 // The floor below any C library, x86-64 Linux only: the program's whole
 // contract in raw system calls (rt_sigaction, read, lseek, write and
-// exit_group) with no loader, no start-up code and no buffered streams.
-// It is what the program would cost if its C library cost nothing.
+// exit_group), with no loader, no C start-up files and no stdio, only a
+// read buffer of its own.  startup.sh runs the table of cases on it before
+// it measures anything.  It is what the program would cost if its C
+// library cost nothing.
 
 namespace {
 

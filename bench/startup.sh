@@ -2,9 +2,10 @@
 # What one run costs: user-space instructions (callgrind, the same count on
 # a busy machine as on an idle one) and wall time (bench_spawn: each program
 # started directly, with no shell between, the rows taking turns), side by
-# side with the ratio of each to the floor below any C library.  Every row
-# runs in the same small environment (PATH alone), since the C runtime's
-# start-up work grows with it.
+# side with the ratio of each to the floor below any C library, or to the
+# floor of the C runtime where that one is not built.  Every row runs in
+# the same small environment (PATH alone), since the C runtime's start-up
+# work grows with it.
 #
 #   startup.sh SPAWN CASE TABLE ROW=PROGRAM...
 #
@@ -12,13 +13,14 @@
 #
 #   bonus_calculator         the program as built
 #   bonus_calculator-static  the program, statically linked against musl
-#   floor                    bench/floor.cpp (the same scanf and printf
-#                            calls, nothing else), linked like the program
+#   floor                    bench/floor.cpp (scanf("%d") and the program's
+#                            printf, nothing else), built like the program
 #   floor-static             the same, statically linked against musl
-#   nolibc                   bench/nolibc.cpp, raw system calls, x86-64 only
+#   nolibc                   bench/nolibc.cpp, the program's whole work in
+#                            raw system calls, x86-64 only
 #
-# and awk runs the schedule as a one-liner.  CASE is tests/case.sh and
-# TABLE tests/cases.txt: before anything is measured, nolibc runs every
+# and a short awk program runs the schedule's bands.  CASE is tests/case.sh
+# and TABLE tests/cases.txt: before anything is measured, nolibc runs every
 # case of the table, and a case it fails fails the benchmark.  Fails too
 # if the program spends more than 1.02 times the floor's instructions, or
 # statically more than 1.05 times the static floor's.  Wall times are
@@ -40,7 +42,11 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 printf '%s\n' $amount > "$tmp/amount"
 
-# The schedule as a user would write it without the program.
+# The schedule's bands as a user would write them without the program.
+# The reader is awk's own: int() of the first field of the first line, so
+# no byte-order mark is skipped, nothing is clamped to the int range and
+# nothing is left unread for the next reader.  It writes the program's
+# bonus on the plain amount measured, and is checked on that alone.
 cat > "$tmp/bonus.awk" <<'AWK'
 {
   a = int($1)
