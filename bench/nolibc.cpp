@@ -1,7 +1,9 @@
 // The floor below any C library, x86-64 Linux only: the program's whole
 // contract in raw system calls (rt_sigaction, read, lseek, write and
-// exit_group) with no loader, no start-up code and no buffered streams.
-// It is what the program would cost if its C library cost nothing.
+// exit_group), with no loader, no C start-up files and no stdio, only a
+// read buffer of its own.  startup.sh runs the table of cases on it before
+// it measures anything.  It is what the program would cost if its C
+// library cost nothing.
 
 namespace {
 
@@ -55,25 +57,37 @@ extern "C" [[noreturn]] __attribute__((force_align_arg_pointer)) void _start()
     call(sys_rt_sigaction, 13 /* SIGPIPE */, reinterpret_cast<long>(ignore), 0, 8);
 
     int c = next();
-    while (c == ' ' || (c >= '\t' && c <= '\r'))
+    // A UTF-8 byte-order mark is skipped only whole and only at the start;
+    // part of one is no number, and the byte that broke it is left unread.
+    static const int mark[] = {0xEF, 0xBB, 0xBF};
+    int marked = 0;
+    while (marked < 3 && c == mark[marked]) {
         c = next();
-    const bool negative = c == '-';
-    if (c == '-' || c == '+')
-        c = next();
-    const long long most = negative ? 2147483648LL : 2147483647LL;
-    long long magnitude = 0;
-    while (c >= '0' && c <= '9') {
-        if (magnitude < most)
-            magnitude = magnitude * 10 + (c - '0');
-        c = next();
+        ++marked;
     }
-    // Hand back what was read beyond the number, as stdio does at exit.
+    bool negative = false;
+    long long magnitude = 0;
+    if (marked == 0 || marked == 3) {
+        while (c == ' ' || (c >= '\t' && c <= '\r'))
+            c = next();
+        negative = c == '-';
+        if (c == '-' || c == '+')
+            c = next();
+        const long long most = negative ? 2147483648LL : 2147483647LL;
+        while (c >= '0' && c <= '9') {
+            if (magnitude < most)
+                magnitude = magnitude * 10 + (c - '0');
+            c = next();
+        }
+        if (magnitude > most)
+            magnitude = most;
+    }
+    // Hand back the byte that ended the reading and all read ahead of it,
+    // as ungetc and stdio at exit do.
     if (c != -1)
         --taken;
     if (filled > taken)
         call(sys_lseek, 0, taken - filled, 1 /* SEEK_CUR */);
-    if (magnitude > most)
-        magnitude = most;
     const int amount = static_cast<int>(negative ? -magnitude : magnitude);
 
     const Band *band = bands;

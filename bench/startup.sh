@@ -2,28 +2,33 @@
 # What one run costs: user-space instructions (callgrind, the same count on
 # a busy machine as on an idle one) and wall time (bench_spawn: each program
 # started directly, with no shell between, the rows taking turns), side by
-# side with the ratio of each to the floor below any C library.  Every row
-# runs in the same small environment (PATH alone), since the C runtime's
-# start-up work grows with it.
+# side with the ratio of each to the floor below any C library, or to the
+# floor of the C runtime where that one is not built.  Every row runs in
+# the same small environment (PATH alone), since the C runtime's start-up
+# work grows with it.
 #
-#   startup.sh SPAWN ROW=PROGRAM...
+#   startup.sh SPAWN CASE TABLE ROW=PROGRAM...
 #
 # ROW is one of
 #
 #   bonus_calculator         the program as built
 #   bonus_calculator-static  the program, statically linked against musl
-#   floor                    bench/floor.cpp (the same scanf and printf
-#                            calls, nothing else), linked like the program
+#   floor                    bench/floor.cpp (scanf("%d") and the program's
+#                            printf, nothing else), built like the program
 #   floor-static             the same, statically linked against musl
-#   nolibc                   bench/nolibc.cpp, raw system calls, x86-64 only
+#   nolibc                   bench/nolibc.cpp, the program's whole work in
+#                            raw system calls, x86-64 only
 #
-# and awk runs the schedule as a one-liner.  Fails if the program spends
-# more than 1.02 times the floor's instructions, or statically more than
-# 1.05 times the static floor's.  Wall times are reported, not judged.
+# and a short awk program runs the schedule's bands.  CASE is tests/case.sh
+# and TABLE tests/cases.txt: before anything is measured, nolibc runs every
+# case of the table, and a case it fails fails the benchmark.  Fails too
+# if the program spends more than 1.02 times the floor's instructions, or
+# statically more than 1.05 times the static floor's.  Wall times are
+# reported, not judged.
 
 set -eu
-spawn=$1
-shift
+spawn=$1 case=$2 table=$3
+shift 3
 runs=2000 amount=250000
 
 for tool in valgrind awk; do
@@ -37,7 +42,11 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 printf '%s\n' $amount > "$tmp/amount"
 
-# The schedule as a user would write it without the program.
+# The schedule's bands as a user would write them without the program.
+# The reader is awk's own: int() of the first field of the first line, so
+# no byte-order mark is skipped, nothing is clamped to the int range and
+# nothing is left unread for the next reader.  It writes the program's
+# bonus on the plain amount measured, and is checked on that alone.
 cat > "$tmp/bonus.awk" <<'AWK'
 {
   a = int($1)
@@ -74,7 +83,8 @@ label() {
   esac
 }
 
-# Run ROW's command with the remaining arguments before it (valgrind, env).
+# Run ROW's command with the remaining arguments before it (valgrind, or
+# case.sh with its table and row).
 run() {
   name=$1
   shift
@@ -82,24 +92,49 @@ run() {
   while IFS= read -r arg; do
     set -- "$@" "$arg"
   done < "$tmp/$name.cmd"
-  env -i PATH="$PATH" "$@" < "$tmp/amount"
+  env -i PATH="$PATH" "$@"
 }
 
 # Each must write the bonus (the floors, the amount), or the comparison
 # means nothing.
-want=$(run bonus_calculator)
+want=$(run bonus_calculator < "$tmp/amount")
 for name in $rows; do
   case $name in floor*) expected=$amount ;; *) expected=$want ;; esac
-  got=$(run "$name")
+  got=$(run "$name" < "$tmp/amount")
   if [ "$got" != "$expected" ]; then
     echo "startup.sh: $(label "$name") wrote $got, expected $expected" >&2
     exit 1
   fi
 done
 
+# nolibc stands for the program's whole work, and one that did less would
+# cost less: it must pass every row of the table of cases, as the program
+# does.  The names are found as the suite finds them.
+if [ -e "$tmp/nolibc.cmd" ]; then
+  sed -n 's/^\([^#[:blank:]][^[:blank:]]*\).*/\1/p' "$table" > "$tmp/cases"
+  cases=0 failed=0
+  while IFS= read -r row; do
+    cases=$((cases + 1))
+    if ! run nolibc sh "$case" "$table" "$row" < /dev/null > "$tmp/case.out" 2>&1; then
+      echo "startup.sh: $(label nolibc) fails the case $row:" >&2
+      cat "$tmp/case.out" >&2
+      failed=$((failed + 1))
+    fi
+  done < "$tmp/cases"
+  if [ "$cases" -eq 0 ]; then
+    echo "startup.sh: no cases in $table" >&2
+    exit 1
+  fi
+  if [ "$failed" -ne 0 ]; then
+    echo "startup.sh: $(label nolibc) fails $failed of the $cases cases of $table" >&2
+    exit 1
+  fi
+  echo "$(label nolibc) passes all $cases cases of $table"
+fi
+
 for name in $rows; do
   run "$name" valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-    > /dev/null 2> "$tmp/$name.callgrind"
+    < "$tmp/amount" > /dev/null 2> "$tmp/$name.callgrind"
   sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$tmp/$name.callgrind" > "$tmp/$name.ir"
   if ! [ -s "$tmp/$name.ir" ]; then
     cat "$tmp/$name.callgrind" >&2
