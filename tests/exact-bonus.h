@@ -16,28 +16,19 @@ const long long exact_limits[] = {100000, 200000, 400000, 600000, 1000000};
 const long long exact_per_mille[] = {100, 75, 50, 30, 15, 10};
 const int exact_bands = 6;
 
-// The base of band B: what the bands below it pay across their whole
-// width.
-inline long long exact_base(int b)
+// The bonus on AMOUNT, truncated toward zero: the bands below its own
+// pay across their whole width, its own across the part of it that the
+// amount reaches.
+inline long long exact_bonus(long long amount)
 {
   long long base = 0;
   long long below = 0;
-  for (int i = 0; i < b; ++i) {
-    base += (exact_limits[i] - below) * exact_per_mille[i] / 1000;
-    below = exact_limits[i];
-  }
-  return base;
-}
-
-// The bonus on AMOUNT, truncated toward zero.  BASES holds exact_base(b)
-// for every band, worked out once by the caller.
-inline long long exact_bonus(long long amount, const long long *bases)
-{
   int b = 0;
-  while (b < exact_bands - 1 && amount > exact_limits[b])
-    ++b;
-  const long long lower = b == 0 ? 0 : exact_limits[b - 1];
-  return bases[b] + (amount - lower) * exact_per_mille[b] / 1000;
+  for (; b < exact_bands - 1 && amount > exact_limits[b]; ++b) {
+    base += (exact_limits[b] - below) * exact_per_mille[b] / 1000;
+    below = exact_limits[b];
+  }
+  return base + (amount - below) * exact_per_mille[b] / 1000;
 }
 
 // The value of TEXT if it is an int written as printf("%d") writes one: an

@@ -28,8 +28,6 @@
 
 namespace {
 
-long long bases[exact_bands];
-
 // AMOUNT in decimal, into TEXT; returns the length.
 size_t write_decimal(long long amount, unsigned char *text)
 {
@@ -142,7 +140,7 @@ void check(worker *w)
       in_memory_stdio_start(text, size);
       const int status = bonus_calculator_main();
       const in_memory_stdio *s = in_memory_stdio_state();
-      const long long expected = exact_bonus(amount, bases);
+      const long long expected = exact_bonus(amount);
       bool valid;
       const long long paid = read_decimal(s->output, s->output_size, &valid);
       const size_t consumed = in_memory_stdio_consumed();
@@ -218,8 +216,6 @@ int thread_count()
 
 int main()
 {
-  for (int b = 0; b < exact_bands; ++b)
-    bases[b] = exact_base(b);
   const int threads = thread_count();
   worker *workers = static_cast<worker *>(calloc(static_cast<size_t>(threads), sizeof(worker)));
   if (!workers) {

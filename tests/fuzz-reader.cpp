@@ -63,8 +63,6 @@ reading read_amount(const unsigned char *input, size_t size)
   return reading{negative ? -magnitude : magnitude, at};
 }
 
-long long bases[exact_bands];
-
 void show_bytes(const char *what, const unsigned char *bytes, size_t size)
 {
   fprintf(stderr, "%s (%u bytes):", what, static_cast<unsigned>(size));
@@ -75,17 +73,10 @@ void show_bytes(const char *what, const unsigned char *bytes, size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-  for (int b = 0; b < exact_bands; ++b)
-    bases[b] = exact_base(b);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   const reading want = read_amount(data, size);
-  const long long bonus = exact_bonus(want.amount, bases);
+  const long long bonus = exact_bonus(want.amount);
 
   in_memory_stdio_start(data, size);
   const int status = bonus_calculator_main();
