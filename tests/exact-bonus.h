@@ -1,13 +1,10 @@
 // The schedule in exact integers, for the tests that run the program's
 // main in-process: the bonus worked out with per-mille rates and C's
-// integer division, which truncates toward zero as the program must, and a
-// strict reader of what printf("%d") writes.  C library only, like
-// in-memory-stdio.h.
+// integer division, which truncates toward zero as the program must.
+// C library only, like in-memory-stdio.h.
 
 #ifndef EXACT_BONUS_H
 #define EXACT_BONUS_H
-
-#include <stddef.h>
 
 // Band limits, and rates in thousandths.  Band b takes the amounts above
 // limits[b - 1] up to limits[b]; band 0 takes everything up to limits[0],
@@ -29,30 +26,6 @@ inline long long exact_bonus(long long amount)
     below = exact_limits[b];
   }
   return base + (amount - below) * exact_per_mille[b] / 1000;
-}
-
-// The value of TEXT if it is an int written as printf("%d") writes one: an
-// optional minus sign, then 1 to 10 digits with no leading zero ("0" alone
-// excepted, "-0" not).  Otherwise 0, with *valid cleared.
-inline long long read_decimal(const char *text, size_t size, bool *valid)
-{
-  size_t i = 0;
-  const bool negative = size > 0 && text[0] == '-';
-  if (negative)
-    ++i;
-  const size_t digits = size - i;
-  *valid = digits >= 1 && digits <= 10 && !(text[i] == '0' && (digits > 1 || negative));
-  long long value = 0;
-  for (; *valid && i < size; ++i) {
-    if (text[i] < '0' || text[i] > '9')
-      *valid = false;
-    value = value * 10 + (text[i] - '0');
-  }
-  if (!*valid || value > 2147483648ll || (!negative && value > 2147483647ll)) {
-    *valid = false;
-    return 0;
-  }
-  return negative ? -value : value;
 }
 
 #endif // EXACT_BONUS_H

@@ -139,16 +139,12 @@ void check(worker *w)
         step_decimal(text, &size);
       in_memory_stdio_start(text, size);
       const int status = bonus_calculator_main();
-      const in_memory_stdio *s = in_memory_stdio_state();
       const long long expected = exact_bonus(amount);
-      bool valid;
-      const long long paid = read_decimal(s->output, s->output_size, &valid);
-      const size_t consumed = in_memory_stdio_consumed();
       ++w->checked;
-      if (valid && paid == expected && status == 0 && s->printf_calls == 1 &&
-          !s->output_overflowed && consumed == size && s->ungetc_faults == 0)
+      if (in_memory_run_right(status, expected, size))
         continue;
       if (w->wrongs < kept) {
+        const in_memory_stdio *s = in_memory_stdio_state();
         wrong *r = &w->first[w->wrongs];
         r->amount = amount;
         r->expected = expected;
@@ -156,7 +152,7 @@ void check(worker *w)
         r->output[s->output_size] = '\0';
         r->printf_calls = s->printf_calls;
         r->status = status;
-        r->consumed = consumed;
+        r->consumed = in_memory_stdio_consumed();
         r->size = size;
       }
       ++w->wrongs;

@@ -11,8 +11,8 @@
 // signal aborts the run with a message, so that a change to the program
 // that the streams here do not model cannot pass unseen.  A
 // test program includes it after defining IN_MEMORY_STDIO_CALLER: it then
-// only declares the streams and main, and leaves the C library's own
-// stdio alone for the test's messages.
+// declares the streams and main, gives the check of a run, and leaves the
+// C library's own stdio alone for the test's messages.
 //
 // Only the C library is used: the static build links musl, which has no
 // C++ standard library.
@@ -78,7 +78,46 @@ inline size_t in_memory_stdio_consumed()
   return s->position - (s->pushed_back != EOF ? 1 : 0);
 }
 
-#ifndef IN_MEMORY_STDIO_CALLER
+#ifdef IN_MEMORY_STDIO_CALLER
+
+// The value of TEXT if it is an int written as printf("%d") writes one: an
+// optional minus sign, then 1 to 10 digits with no leading zero ("0" alone
+// excepted, "-0" not).  Otherwise 0, with *valid cleared.
+inline long long read_decimal(const char *text, size_t size, bool *valid)
+{
+  size_t i = 0;
+  const bool negative = size > 0 && text[0] == '-';
+  if (negative)
+    ++i;
+  const size_t digits = size - i;
+  *valid = digits >= 1 && digits <= 10 && !(text[i] == '0' && (digits > 1 || negative));
+  long long value = 0;
+  for (; *valid && i < size; ++i) {
+    if (text[i] < '0' || text[i] > '9')
+      *valid = false;
+    value = value * 10 + (text[i] - '0');
+  }
+  if (!*valid || value > 2147483648ll || (!negative && value > 2147483647ll)) {
+    *valid = false;
+    return 0;
+  }
+  return negative ? -value : value;
+}
+
+// Whether the run just made was right: it wrote BONUS as printf("%d")
+// writes it, in one write that fitted, returned 0 (STATUS), left TAKEN
+// bytes of its input taken and pushed back only the character it had just
+// read.
+inline bool in_memory_run_right(int status, long long bonus, size_t taken)
+{
+  const struct in_memory_stdio *s = in_memory_stdio_state();
+  bool valid;
+  const long long paid = read_decimal(s->output, s->output_size, &valid);
+  return valid && paid == bonus && s->printf_calls == 1 && !s->output_overflowed &&
+         status == 0 && in_memory_stdio_consumed() == taken && s->ungetc_faults == 0;
+}
+
+#else
 
 // The program's translation unit holds the streams.
 static thread_local struct in_memory_stdio in_memory_stdio_streams;
