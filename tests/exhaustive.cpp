@@ -102,25 +102,14 @@ const unsigned int block_bits = 20;
 const unsigned int blocks = 1u << (32 - block_bits);
 unsigned int next_block;
 
-#ifdef _WIN32
-CRITICAL_SECTION lock;
-void take_lock() { EnterCriticalSection(&lock); }
-void give_lock() { LeaveCriticalSection(&lock); }
-#else
-pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
-void take_lock() { pthread_mutex_lock(&lock); }
-void give_lock() { pthread_mutex_unlock(&lock); }
-#endif
-
-// The next block to check, or false when all are taken.
+// The next block to check, or false when all are taken.  The compiler's
+// builtin, not <atomic>: the static build, against musl, has no C++ library.
+// Each thread stops at its first number past the end, so the count cannot
+// wrap, and the blocks share nothing else, so no ordering is needed.
 bool take_block(unsigned int *block)
 {
-  take_lock();
-  const bool any = next_block < blocks;
-  if (any)
-    *block = next_block++;
-  give_lock();
-  return any;
+  *block = __atomic_fetch_add(&next_block, 1u, __ATOMIC_RELAXED);
+  return *block < blocks;
 }
 
 void check(worker *w)
@@ -222,7 +211,6 @@ int main()
   fflush(stdout);
 
 #ifdef _WIN32
-  InitializeCriticalSection(&lock);
   HANDLE *handles = static_cast<HANDLE *>(calloc(static_cast<size_t>(threads), sizeof(HANDLE)));
   for (int t = 0; handles && t < threads; ++t) {
     handles[t] = CreateThread(nullptr, 0, run_worker, &workers[t], 0, nullptr);
