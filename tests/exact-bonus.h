@@ -1,13 +1,10 @@
 // The schedule in exact integers, for the tests that run the program's
 // main in-process: the bonus worked out with per-mille rates and C's
-// integer division, which truncates toward zero as the program must, and a
-// strict reader of what printf("%d") writes.  C library only, like
-// in-memory-stdio.h.
+// integer division, which truncates toward zero as the program must.
+// C library only, like in-memory-stdio.h.
 
 #ifndef EXACT_BONUS_H
 #define EXACT_BONUS_H
-
-#include <stddef.h>
 
 // Band limits, and rates in thousandths.  Band b takes the amounts above
 // limits[b - 1] up to limits[b]; band 0 takes everything up to limits[0],
@@ -16,52 +13,19 @@ const long long exact_limits[] = {100000, 200000, 400000, 600000, 1000000};
 const long long exact_per_mille[] = {100, 75, 50, 30, 15, 10};
 const int exact_bands = 6;
 
-// The base of band B: what the bands below it pay across their whole
-// width.
-inline long long exact_base(int b)
+// The bonus on AMOUNT, truncated toward zero: the bands below its own
+// pay across their whole width, its own across the part of it that the
+// amount reaches.
+inline long long exact_bonus(long long amount)
 {
   long long base = 0;
   long long below = 0;
-  for (int i = 0; i < b; ++i) {
-    base += (exact_limits[i] - below) * exact_per_mille[i] / 1000;
-    below = exact_limits[i];
-  }
-  return base;
-}
-
-// The bonus on AMOUNT, truncated toward zero.  BASES holds exact_base(b)
-// for every band, worked out once by the caller.
-inline long long exact_bonus(long long amount, const long long *bases)
-{
   int b = 0;
-  while (b < exact_bands - 1 && amount > exact_limits[b])
-    ++b;
-  const long long lower = b == 0 ? 0 : exact_limits[b - 1];
-  return bases[b] + (amount - lower) * exact_per_mille[b] / 1000;
-}
-
-// The value of TEXT if it is an int written as printf("%d") writes one: an
-// optional minus sign, then 1 to 10 digits with no leading zero ("0" alone
-// excepted, "-0" not).  Otherwise 0, with *valid cleared.
-inline long long read_decimal(const char *text, size_t size, bool *valid)
-{
-  size_t i = 0;
-  const bool negative = size > 0 && text[0] == '-';
-  if (negative)
-    ++i;
-  const size_t digits = size - i;
-  *valid = digits >= 1 && digits <= 10 && !(text[i] == '0' && (digits > 1 || negative));
-  long long value = 0;
-  for (; *valid && i < size; ++i) {
-    if (text[i] < '0' || text[i] > '9')
-      *valid = false;
-    value = value * 10 + (text[i] - '0');
+  for (; b < exact_bands - 1 && amount > exact_limits[b]; ++b) {
+    base += (exact_limits[b] - below) * exact_per_mille[b] / 1000;
+    below = exact_limits[b];
   }
-  if (!*valid || value > 2147483648ll || (!negative && value > 2147483647ll)) {
-    *valid = false;
-    return 0;
-  }
-  return negative ? -value : value;
+  return base + (amount - below) * exact_per_mille[b] / 1000;
 }
 
 #endif // EXACT_BONUS_H

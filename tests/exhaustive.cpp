@@ -28,8 +28,6 @@
 
 namespace {
 
-long long bases[exact_bands];
-
 // AMOUNT in decimal, into TEXT; returns the length.
 size_t write_decimal(long long amount, unsigned char *text)
 {
@@ -104,25 +102,14 @@ const unsigned int block_bits = 20;
 const unsigned int blocks = 1u << (32 - block_bits);
 unsigned int next_block;
 
-#ifdef _WIN32
-CRITICAL_SECTION lock;
-void take_lock() { EnterCriticalSection(&lock); }
-void give_lock() { LeaveCriticalSection(&lock); }
-#else
-pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
-void take_lock() { pthread_mutex_lock(&lock); }
-void give_lock() { pthread_mutex_unlock(&lock); }
-#endif
-
-// The next block to check, or false when all are taken.
+// The next block to check, or false when all are taken.  The compiler's
+// builtin, not <atomic>: the static build, against musl, has no C++ library.
+// Each thread stops at its first number past the end, so the count cannot
+// wrap, and the blocks share nothing else, so no ordering is needed.
 bool take_block(unsigned int *block)
 {
-  take_lock();
-  const bool any = next_block < blocks;
-  if (any)
-    *block = next_block++;
-  give_lock();
-  return any;
+  *block = __atomic_fetch_add(&next_block, 1u, __ATOMIC_RELAXED);
+  return *block < blocks;
 }
 
 void check(worker *w)
@@ -141,16 +128,12 @@ void check(worker *w)
         step_decimal(text, &size);
       in_memory_stdio_start(text, size);
       const int status = bonus_calculator_main();
-      const in_memory_stdio *s = in_memory_stdio_state();
-      const long long expected = exact_bonus(amount, bases);
-      bool valid;
-      const long long paid = read_decimal(s->output, s->output_size, &valid);
-      const size_t consumed = in_memory_stdio_consumed();
+      const long long expected = exact_bonus(amount);
       ++w->checked;
-      if (valid && paid == expected && status == 0 && s->printf_calls == 1 &&
-          !s->output_overflowed && consumed == size && s->ungetc_faults == 0)
+      if (in_memory_run_right(status, expected, size))
         continue;
       if (w->wrongs < kept) {
+        const in_memory_stdio *s = in_memory_stdio_state();
         wrong *r = &w->first[w->wrongs];
         r->amount = amount;
         r->expected = expected;
@@ -158,7 +141,7 @@ void check(worker *w)
         r->output[s->output_size] = '\0';
         r->printf_calls = s->printf_calls;
         r->status = status;
-        r->consumed = consumed;
+        r->consumed = in_memory_stdio_consumed();
         r->size = size;
       }
       ++w->wrongs;
@@ -218,8 +201,6 @@ int thread_count()
 
 int main()
 {
-  for (int b = 0; b < exact_bands; ++b)
-    bases[b] = exact_base(b);
   const int threads = thread_count();
   worker *workers = static_cast<worker *>(calloc(static_cast<size_t>(threads), sizeof(worker)));
   if (!workers) {
@@ -230,7 +211,6 @@ int main()
   fflush(stdout);
 
 #ifdef _WIN32
-  InitializeCriticalSection(&lock);
   HANDLE *handles = static_cast<HANDLE *>(calloc(static_cast<size_t>(threads), sizeof(HANDLE)));
   for (int t = 0; handles && t < threads; ++t) {
     handles[t] = CreateThread(nullptr, 0, run_worker, &workers[t], 0, nullptr);

@@ -63,8 +63,6 @@ reading read_amount(const unsigned char *input, size_t size)
   return reading{negative ? -magnitude : magnitude, at};
 }
 
-long long bases[exact_bands];
-
 void show_bytes(const char *what, const unsigned char *bytes, size_t size)
 {
   fprintf(stderr, "%s (%u bytes):", what, static_cast<unsigned>(size));
@@ -75,29 +73,18 @@ void show_bytes(const char *what, const unsigned char *bytes, size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-  for (int b = 0; b < exact_bands; ++b)
-    bases[b] = exact_base(b);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
   const reading want = read_amount(data, size);
-  const long long bonus = exact_bonus(want.amount, bases);
+  const long long bonus = exact_bonus(want.amount);
 
   in_memory_stdio_start(data, size);
   const int status = bonus_calculator_main();
-  const in_memory_stdio *s = in_memory_stdio_state();
-  bool valid;
-  const long long paid = read_decimal(s->output, s->output_size, &valid);
-  const size_t taken = in_memory_stdio_consumed();
-
-  if (valid && paid == bonus && s->printf_calls == 1 && !s->output_overflowed &&
-      status == 0 && taken == want.taken && s->ungetc_faults == 0)
+  if (in_memory_run_right(status, bonus, want.taken))
     return 0;
 
+  const in_memory_stdio *s = in_memory_stdio_state();
+  const size_t taken = in_memory_stdio_consumed();
   show_bytes("input", data, size);
   fprintf(stderr, "expected amount %lld, bonus %lld in 1 write, %u bytes taken, status 0\n",
           want.amount, bonus, static_cast<unsigned>(want.taken));

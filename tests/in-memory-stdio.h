@@ -6,10 +6,13 @@
 //
 // it includes the C headers the program uses, then turns its getchar,
 // ungetc, printf and signal into calls on streams held in memory, one set
-// for each thread, so that several threads can run main side by side.  A
+// for each thread, so that several threads can run main side by side.
+// Only the calls the program makes are done; any other use of printf or
+// signal aborts the run with a message, so that a change to the program
+// that the streams here do not model cannot pass unseen.  A
 // test program includes it after defining IN_MEMORY_STDIO_CALLER: it then
-// only declares the streams and main, and leaves the C library's own
-// stdio alone for the test's messages.
+// declares the streams and main, gives the check of a run, and leaves the
+// C library's own stdio alone for the test's messages.
 //
 // Only the C library is used: the static build links musl, which has no
 // C++ standard library.
@@ -20,9 +23,9 @@
 #include <float.h>
 #include <limits.h>
 #include <signal.h>
-#include <stdarg.h>
 #include <stddef.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 // What one run of main read and wrote.
 struct in_memory_stdio {
@@ -44,9 +47,6 @@ struct in_memory_stdio {
   size_t output_size;
   int printf_calls;
   int output_overflowed;
-  // signal asks the system to change what a signal does; here it is only
-  // counted.
-  int signal_calls;
 };
 
 // The streams of the calling thread.
@@ -68,7 +68,6 @@ inline void in_memory_stdio_start(const unsigned char *input, size_t size)
   s->output_size = 0;
   s->printf_calls = 0;
   s->output_overflowed = 0;
-  s->signal_calls = 0;
 }
 
 // How many bytes of standard input the run took and left taken: the read
@@ -79,7 +78,46 @@ inline size_t in_memory_stdio_consumed()
   return s->position - (s->pushed_back != EOF ? 1 : 0);
 }
 
-#ifndef IN_MEMORY_STDIO_CALLER
+#ifdef IN_MEMORY_STDIO_CALLER
+
+// The value of TEXT if it is an int written as printf("%d") writes one: an
+// optional minus sign, then 1 to 10 digits with no leading zero ("0" alone
+// excepted, "-0" not).  Otherwise 0, with *valid cleared.
+inline long long read_decimal(const char *text, size_t size, bool *valid)
+{
+  size_t i = 0;
+  const bool negative = size > 0 && text[0] == '-';
+  if (negative)
+    ++i;
+  const size_t digits = size - i;
+  *valid = digits >= 1 && digits <= 10 && !(text[i] == '0' && (digits > 1 || negative));
+  long long value = 0;
+  for (; *valid && i < size; ++i) {
+    if (text[i] < '0' || text[i] > '9')
+      *valid = false;
+    value = value * 10 + (text[i] - '0');
+  }
+  if (!*valid || value > 2147483648ll || (!negative && value > 2147483647ll)) {
+    *valid = false;
+    return 0;
+  }
+  return negative ? -value : value;
+}
+
+// Whether the run just made was right: it wrote BONUS as printf("%d")
+// writes it, in one write that fitted, returned 0 (STATUS), left TAKEN
+// bytes of its input taken and pushed back only the character it had just
+// read.
+inline bool in_memory_run_right(int status, long long bonus, size_t taken)
+{
+  const struct in_memory_stdio *s = in_memory_stdio_state();
+  bool valid;
+  const long long paid = read_decimal(s->output, s->output_size, &valid);
+  return valid && paid == bonus && s->printf_calls == 1 && !s->output_overflowed &&
+         status == 0 && in_memory_stdio_consumed() == taken && s->ungetc_faults == 0;
+}
+
+#else
 
 // The program's translation unit holds the streams.
 static thread_local struct in_memory_stdio in_memory_stdio_streams;
@@ -120,49 +158,19 @@ static inline int in_memory_ungetc(int c, FILE *stream)
   return c;
 }
 
-// printf appends to standard output.  Any format goes through vsnprintf.
-static inline int in_memory_vprintf(const char *format, va_list args)
-{
-  struct in_memory_stdio *s = &in_memory_stdio_streams;
-  ++s->printf_calls;
-  char *out = s->output + s->output_size;
-  const size_t room = sizeof s->output - s->output_size;
-  const int written = vsnprintf(out, room, format, args);
-  if (written < 0)
-    return written;
-  size_t size = static_cast<size_t>(written);
-  if (size >= room) {
-    // vsnprintf ends what it writes with a NUL.
-    s->output_overflowed = 1;
-    size = room > 0 ? room - 1 : 0;
-  }
-  s->output_size += size;
-  return static_cast<int>(size);
-}
-
-#if defined(__GNUC__)
-__attribute__((format(printf, 1, 2)))
-#endif
-static inline int in_memory_printf_any(const char *format, ...)
-{
-  va_list args;
-  va_start(args, format);
-  const int written = in_memory_vprintf(format, args);
-  va_end(args);
-  return written;
-}
-
-// The program's one call, printf("%d", bonus), is done here by hand and
-// with no variable arguments, so that it is inlined into the program (a
-// call of another shape does not compile, and another format takes the
-// slow way):
-// vsnprintf would be most of the cost of a run, and under an emulator the
-// saving of the argument registers that a variadic function starts with
-// costs as much again.
+// The program's one call, printf("%d", bonus), appends to standard output.
+// It is done by hand and with no variable arguments, so that it is
+// inlined into the program (a call of another shape does not compile, and
+// another format aborts): vsnprintf would be most of the cost of a run,
+// and under an emulator the saving of the argument registers that a
+// variadic function starts with costs as much again.
 static inline int in_memory_printf(const char *format, int value)
 {
-  if (!(format[0] == '%' && format[1] == 'd' && format[2] == '\0'))
-    return in_memory_printf_any(format, value);
+  if (!(format[0] == '%' && format[1] == 'd' && format[2] == '\0')) {
+    fprintf(stderr, "in-memory-stdio: printf(\"%s\", ...) is not modelled, only \"%%d\"\n",
+            format);
+    abort();
+  }
   struct in_memory_stdio *s = &in_memory_stdio_streams;
   ++s->printf_calls;
   char *out = s->output + s->output_size;
@@ -190,10 +198,20 @@ static inline int in_memory_printf(const char *format, int value)
 
 typedef void (*in_memory_signal_handler)(int);
 
-static inline in_memory_signal_handler in_memory_signal(int, in_memory_signal_handler)
+// The program ignores SIGPIPE, so that a reader gone away cannot end it.
+// In memory there is no pipe to break, so that changes nothing; what any
+// other call would change is not modelled.
+static inline in_memory_signal_handler in_memory_signal(int number,
+                                                        in_memory_signal_handler handler)
 {
-  ++in_memory_stdio_streams.signal_calls;
-  return SIG_DFL;
+#ifdef SIGPIPE
+  if (number == SIGPIPE && handler == SIG_IGN)
+    return SIG_DFL;
+#endif
+  (void)handler;
+  fprintf(stderr, "in-memory-stdio: signal(%d, ...) is not modelled, only SIGPIPE ignored\n",
+          number);
+  abort();
 }
 
 // The C library may make any of these a macro of its own.
