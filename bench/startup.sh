@@ -109,9 +109,11 @@ done
 
 # nolibc stands for the program's whole work, and one that did less would
 # cost less: it must pass every row of the table of cases, as the program
-# does.  The names are found as the suite finds them.
+# does.
 if [ -e "$tmp/nolibc.cmd" ]; then
-  sed -n 's/^\([^#[:blank:]][^[:blank:]]*\).*/\1/p' "$table" > "$tmp/cases"
+  # shellcheck source=tests/table.sh
+  . "${case%/*}/table.sh"
+  table_names "$table" > "$tmp/cases"
   cases=0 failed=0
   while IFS= read -r row; do
     cases=$((cases + 1))
