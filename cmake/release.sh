@@ -14,9 +14,9 @@
 # Every tool is looked for before anything is built: where one is
 # missing, the release stops and names the Debian packages to install,
 # so that it is never partial.  What it makes depends on the commit alone:
-# archive times come from the commit or from debian/changelog, ZIP entries
-# are stamped in UTC, and neither the caller's umask, locale nor path
-# reaches the bytes.
+# archive times come from the commit or from debian/changelog, CPack packs
+# in UTC (source-date-epoch.cmake), and neither the caller's umask, locale
+# nor path reaches the bytes.
 
 set -eu
 source=$1 tarball=$2 out=$3
@@ -40,8 +40,8 @@ done
 (cd "$source" && dpkg-checkbuilddeps) || fail "install the build dependencies named above; nothing was made"
 
 umask 022
-TZ=UTC LC_ALL=C
-export TZ LC_ALL
+LC_ALL=C
+export LC_ALL
 unset LANG LANGUAGE
 epoch=$(git -C "$source" log -1 --format=%ct)
 

@@ -11,3 +11,7 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   endif()
   set(ENV{SOURCE_DATE_EPOCH} ${epoch})
 endif()
+
+# A ZIP entry holds its time as local time: pack in UTC, so that the time
+# zone of whoever packs changes no byte.
+set(ENV{TZ} UTC)
