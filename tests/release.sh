@@ -39,21 +39,28 @@ fresh() {
   mkdir -p "$1"
 }
 
-# exactly WHAT GOT WANT: GOT, a sorted list of paths as one word, is WANT.
+# words: the lines of standard input, sorted, as one word.
+words() {
+  LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'
+}
+
+# exactly WHAT WANT: the paths on standard input, one a line, are those of
+# WANT, a sorted list as one word, and no others.
 exactly() {
-  echo "$1: $2"
-  [ "$2" = "$3" ] || fail "expected exactly: $3"
+  got=$(words)
+  echo "$1: $got"
+  [ "$got" = "$2" ] || fail "expected exactly: $2"
 }
 
-# files DIR: every file below DIR, sorted, as one word.
+# files DIR: every file below DIR, one a line.
 files() {
-  (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+  (cd "$1" && find . -type f | sed 's|^\./||')
 }
 
-# entries CMAKE ARCHIVE NAME: every file ARCHIVE holds below NAME/,
-# sorted, as one word.
+# entries CMAKE ARCHIVE NAME: every file ARCHIVE holds below NAME/, one a
+# line.
 entries() {
-  "$1" -E tar tf "$2" | grep -v '/$' | sed "s|^$3/||" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'
+  "$1" -E tar tf "$2" | grep -v '/$' | sed "s|^$3/||"
 }
 
 # answers COMMAND...: the program, as COMMAND runs it, pays 20000 on
@@ -87,7 +94,7 @@ install)
   shift 4
   fresh "$prefix"
   "$cmake" --install "$build" --prefix "$prefix"
-  exactly installed "$(files "$prefix")" "$want"
+  files "$prefix" | exactly installed "$want"
   answers "$@" "$prefix/bin/bonus_calculator"
   ;;
 
@@ -143,7 +150,7 @@ archive)
   name=${archive%.zip}
   name=${name%.tar.gz}
   (cd "$out" && sha256sum -c "$archive.sha256")
-  exactly "$archive holds" "$(entries "$cmake" "$path" "$name")" "$want"
+  entries "$cmake" "$path" "$name" | exactly "$archive holds" "$want"
   (cd "$out" && "$cmake" -E tar xf "$archive")
   if [ -n "$built" ]; then
     cmp "$built" "$out/$name/$program"
@@ -171,8 +178,8 @@ distcheck)
   "$cmake" --build "$build" --target dist
   archive=$name.tar.gz
   (cd "$build" && sha256sum -c "$archive.sha256")
-  exactly "$archive holds" "$(entries "$cmake" "$build/$archive" "$name")" \
-    "$(git -C "$source" ls-tree -r --name-only HEAD | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+  entries "$cmake" "$build/$archive" "$name" |
+    exactly "$archive holds" "$(git -C "$source" ls-tree -r --name-only HEAD | words)"
   (cd "$out" && "$cmake" -E tar xf "$build/$archive")
   # Unpacked anywhere else the release is in no git clone; nor is it here.
   GIT_CEILING_DIRECTORIES=$out
@@ -188,7 +195,7 @@ distcheck)
   fi
   grep -E '^[0-9]+% tests passed' "$out/build.log"
   "$cmake" --install build/default --prefix "$out/install" > /dev/null
-  exactly installed "$(files "$out/install")" "$want"
+  files "$out/install" | exactly installed "$want"
   answers "$out/install/bin/bonus_calculator"
   ;;
 
