@@ -5,24 +5,30 @@
 #   release.sh SOURCE_DIR TARBALL OUT
 #
 # TARBALL is the source release that the dist target has just packed from
-# SOURCE_DIR's last commit.  Unpacked in a scratch directory, it gives the
-# Debian packages for this machine (dpkg-buildpackage -us -uc -b, which
-# runs the suite unless DEB_BUILD_OPTIONS says nocheck), the Windows ZIP
-# and the static tarball.  OUT is emptied and then holds those, the
-# tarball and SHA256SUMS, and nothing else.
+# SOURCE_DIR's last commit, so a work tree with changes that are not
+# committed is refused: they would be left out of every archive.
+# Unpacked in a scratch directory, it gives the Debian packages for this
+# machine (dpkg-buildpackage -us -uc -b, which runs the usual suite unless
+# DEB_BUILD_OPTIONS says nocheck), checked with lintian, the Windows ZIP
+# and the static tarball.  OUT is emptied first, and only once all of
+# them are made and checked does it get them, the tarball and SHA256SUMS,
+# and nothing else: a release that fails publishes nothing.
 #
 # Every tool is looked for before anything is built: where one is
 # missing, the release stops and names the Debian packages to install,
 # so that it is never partial.  What it makes depends on the commit alone:
 # archive times come from the commit or from debian/changelog, CPack packs
-# in UTC (source-date-epoch.cmake), and neither the caller's umask, locale
-# nor path reaches the bytes.
+# in UTC with fixed directory modes (source-date-epoch.cmake and
+# package-modes.cmake), and neither the caller's umask, locale nor path
+# reaches the bytes.
 
 set -eu
 source=$1 tarball=$2 out=$3
 
+# A release that fails leaves no release behind, not even an earlier one.
 fail() {
   echo "release: $*" >&2
+  rm -rf "$out" 2> /dev/null
   exit 1
 }
 
@@ -31,15 +37,18 @@ missing=
 for need in cmake:cmake git:git sha256sum:coreutils tar:tar gzip:gzip \
   dpkg-buildpackage:dpkg-dev dh:debhelper \
   i686-w64-mingw32-g++:g++-mingw-w64-i686 i686-w64-mingw32-windres:binutils-mingw-w64-i686 \
-  musl-gcc:musl-tools; do
+  musl-gcc:musl-tools lintian:lintian; do
   command -v "${need%%:*}" > /dev/null 2>&1 || missing="$missing ${need#*:}"
 done
 [ -z "$missing" ] || fail "install first (apt-get install$missing); nothing was made"
 # The Debian package's own Build-Depends, which dpkg-checkbuilddeps
 # names where they are not met.
 (cd "$source" && dpkg-checkbuilddeps) || fail "install the build dependencies named above; nothing was made"
+changes=$(git -C "$source" status --porcelain)
+[ -z "$changes" ] || fail "commit or remove these first, or they are left out of the release; nothing was made:
+$changes"
+rm -rf "$out"
 
-umask 022
 LC_ALL=C
 export LC_ALL
 unset LANG LANGUAGE
@@ -66,6 +75,9 @@ step() {
 # The .deb takes its times from debian/changelog, as dpkg-buildpackage
 # sets them; the CPack archives from the commit, as a clone's would.
 (unset SOURCE_DATE_EPOCH; step deb dpkg-buildpackage -us -uc -b)
+# Checked as Debian checks an upload: the packages the .changes lists.
+step lintian lintian --info --display-info --pedantic --fail-on error,warning \
+  "$work"/bonus-calculator_*.changes
 SOURCE_DATE_EPOCH=$epoch
 export SOURCE_DATE_EPOCH
 for preset in windows-i686 linux-static; do
@@ -73,18 +85,20 @@ for preset in windows-i686 linux-static; do
     cmake --build build/$preset && cd build/$preset && cpack"
 done
 
-rm -rf "$out"
-mkdir -p "$out"
-# one PATTERN: the one file that matches, copied into OUT.
+# The release is gathered beside the work and moved into place whole.
+gathered=$work/release
+mkdir "$gathered"
+# one FILE...: the one file a pattern matched, copied into the release.
 one() {
-  set -- $1
   [ $# -eq 1 ] && [ -f "$1" ] || fail "expected one file, found: $*"
-  cp "$1" "$out/"
+  cp "$1" "$gathered/"
 }
 one "$tarball"
-one "$work/bonus-calculator_*.deb"
-one "$work/bonus-calculator-dbgsym_*.deb"
-one "$tree/build/windows-i686/bonus_calculator-*-win32.zip"
-one "$tree/build/linux-static/bonus_calculator-*-static.tar.gz"
-(cd "$out" && sha256sum -- * > SHA256SUMS && sha256sum -c SHA256SUMS)
+one "$work"/bonus-calculator_*.deb
+one "$work"/bonus-calculator-dbgsym_*.deb
+one "$tree"/build/windows-i686/bonus_calculator-*-win32.zip
+one "$tree"/build/linux-static/bonus_calculator-*-static.tar.gz
+(cd "$gathered" && sha256sum -- * > SHA256SUMS && sha256sum -c SHA256SUMS)
+mkdir -p "$(dirname "$out")"
+mv "$gathered" "$out"
 echo "release: $out"

@@ -12,6 +12,7 @@
 #   release.sh deb SOURCE_DIR SCRATCH
 #   release.sh lintian SCRATCH
 #   release.sh autopkgtest SCRATCH
+#   release.sh uncommitted MAKE-RELEASE SOURCE_DIR SCRATCH
 #
 # SCRATCH is a directory of the test's own, emptied first (deb leaves its
 # packages there for lintian and autopkgtest).  Exit status 77 means that
@@ -72,20 +73,32 @@ answers() {
 case $check in
 version)
   # The newest entries of the Debian changelog and of NEWS name the
-  # project's VERSION.  A Debian version may carry an epoch and a
-  # revision around it.
+  # project's VERSION and the same day.  A Debian version may carry an
+  # epoch and a revision around it.
   source=$1 version=$2
+  changelog=$source/debian/changelog
   if command -v dpkg-parsechangelog > /dev/null; then
-    debian=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+    debian=$(dpkg-parsechangelog -l "$changelog" -S Version)
+    stamp=$(dpkg-parsechangelog -l "$changelog" -S Date)
   else
-    debian=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$source/debian/changelog")
+    debian=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$changelog")
+    stamp=$(sed -n '/^ -- .*>  /{s///;p;q;}' "$changelog")
   fi
   debian=${debian#*:}
   debian=${debian%-*}
-  news=$(sed -n '/^\* Noteworthy changes in release /{s///;s/ .*//;p;q;}' "$source/NEWS")
-  echo "CMakeLists.txt $version, debian/changelog $debian, NEWS $news"
+  # The day as the entry writes it, in its own time zone: "Sun, 20 Dec
+  # 2026 00:00:00 +0000" is 2026-12-20.
+  day=$(echo "$stamp" | cut -d ' ' -f 2-4)
+  debian_date=$(LC_ALL=C date -u -d "$day" +%Y-%m-%d 2> /dev/null) || debian_date=
+  heading=$(sed -n '/^\* Noteworthy changes in release /{s///;p;q;}' "$source/NEWS")
+  news=${heading%% *}
+  news_date=$(echo "$heading" | sed -n 's/^[^ ]* (\([0-9-]*\)).*/\1/p')
+  echo "CMakeLists.txt $version; debian/changelog $debian of ${debian_date:-no date}; NEWS $news of ${news_date:-no date}"
   [ "$debian" = "$version" ] || fail "debian/changelog is at ${debian:-no version}, not $version"
   [ "$news" = "$version" ] || fail "NEWS is at ${news:-no release}, not $version"
+  [ -n "$news_date" ] || fail "the newest NEWS entry gives no date as (YYYY-MM-DD)"
+  [ "$debian_date" = "$news_date" ] ||
+    fail "debian/changelog's newest entry is dated ${debian_date:-$stamp}, NEWS's $news_date"
   ;;
 
 install)
@@ -261,6 +274,27 @@ autopkgtest)
     /usr/share/doc/bonus-calculator; do
     [ ! -e "$path" ] || fail "$path is left after removal"
   done
+  ;;
+
+uncommitted)
+  # The release command refuses a clone with an edit and a new file that
+  # are not committed, names both, and leaves no release behind, not even
+  # an earlier one.
+  maker=$1 source=$2 out=$3
+  fresh "$out"
+  git clone --quiet "$source" "$out/clone"
+  echo >> "$out/clone/NEWS"
+  : > "$out/clone/new-file"
+  mkdir "$out/release"
+  : > "$out/release/stale"
+  if sh "$maker" "$out/clone" "$out/none.tar.gz" "$out/release" > "$out/log" 2>&1; then
+    cat "$out/log"
+    fail "the release was made from a work tree with changes"
+  fi
+  cat "$out/log"
+  grep -q 'M NEWS' "$out/log" && grep -q '?? new-file' "$out/log" ||
+    fail "the changes are not named"
+  [ ! -e "$out/release" ] || fail "$out/release is left"
   ;;
 
 *)

@@ -6,8 +6,9 @@
 #
 # Each release is of REPOSITORY's HEAD, made by the release target in a
 # clone of its own in a directory of another name, the first under umask
-# 022, UTC and the C locale, the second under umask 077, another time
-# zone and another locale, started at least a minute after the first,
+# 022, UTC and the C locale, the second at a path with a blank in it,
+# under umask 077, another time zone and another locale, started at least
+# a minute after the first,
 # with SOURCE_DATE_EPOCH not set: what they make must depend on the
 # commit alone.  The Debian package's own suite is not run
 # (DEB_BUILD_OPTIONS=nocheck).  Where two files differ, diffoscope, if
@@ -46,10 +47,10 @@ wait=$((start + 60 - $(date +%s)))
 if [ "$wait" -gt 0 ]; then
   sleep "$wait"
 fi
-release "$scratch/second" 077 Asia/Kolkata C.UTF-8
+release "$scratch/second try" 077 Asia/Kolkata C.UTF-8
 
 one=$scratch/one/bonus-calculator/build/default/release
-second=$scratch/second/bonus-calculator/build/default/release
+second="$scratch/second try/bonus-calculator/build/default/release"
 fail=0
 for dir in "$one" "$second"; do
   (cd "$dir" && sha256sum -c SHA256SUMS) || fail=1
