@@ -61,10 +61,11 @@ int main()
 
     // The amount has the form scanf("%d") takes: white space, an optional
     // sign, decimal digits, stopping at the first character that cannot
-    // continue the number.  It is read by hand because "%d" leaves digits
-    // beyond the int range undefined (glibc, and the msvcrt.dll that the
-    // Windows build uses, wrap them modulo 2^32); here they clamp to the
-    // nearest end of the range, and input with no number at all is the
+    // continue the number.  It is read by hand because C leaves "%d" of
+    // digits beyond the int range undefined, and C libraries differ on
+    // them, some wrapping and some clamping, even one library from one
+    // processor to another; here they clamp to the nearest end of the
+    // range on every target, and input with no number at all is the
     // amount 0.
     int c = getchar();
     // A UTF-8 byte-order mark at the very start is no part of the number:
