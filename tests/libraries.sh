@@ -4,6 +4,7 @@
 #
 #   libraries.sh elf READELF PROGRAM
 #   libraries.sh pe OBJDUMP PROGRAM IMPORTS
+#   libraries.sh static READELF PROGRAM
 #
 # elf  the dynamic section names no library but libc.so.6 (glibc's name
 #      on every Debian architecture), or there is none: a static program
@@ -12,6 +13,8 @@
 #      IMPORTS, all of which Windows XP has; it asks for a subsystem
 #      version no later than XP's 5.1, and is a 32-bit console program
 #      that takes a random base address and keeps its data non-executable
+# static  the program asks for no dynamic loader (no INTERP header) and
+#      has no dynamic section: it needs nothing at all beside it
 
 set -u
 format=$1 tool=$2 program=$3 imports=${4-}
@@ -102,6 +105,15 @@ pe)
   present 'Subsystem.*Windows CUI'
   present DYNAMIC_BASE
   present NX_COMPAT
+  ;;
+static)
+  "$tool" --program-headers --wide "$program" > "$tmp/headers" || exit 1
+  if grep -E 'INTERP|DYNAMIC' "$tmp/headers"; then
+    echo "the program asks for a dynamic loader or has a dynamic section"
+    fail=1
+  fi
+  # Were the headers read as nothing, nothing would have been checked.
+  present LOAD
   ;;
 *)
   echo "unknown format $format" >&2

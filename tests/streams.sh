@@ -15,7 +15,6 @@ shift
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
 printf '250000' > "$tmp/in"
-: > "$tmp/want"
 
 case $stream in
 closed-stdin)

@@ -6,7 +6,7 @@
 #
 #   limits  every amount within 100 of 0 and of each band limit
 #   ends    the 101 amounts at each end of the 32-bit range
-#   stride  2000 amounts spread across the whole range
+#   stride  2001 amounts spread across the whole range
 #   bands   2008 amounts spread across -1000..2000000, so about 100 or
 #           more inside every band
 #
