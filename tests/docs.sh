@@ -12,8 +12,8 @@
 # - Examples.  In markdown and plain text, an indented block; in a
 #   manual page, the lines between .EX and .EE.  A line that starts with
 #   a prompt is a command, the lines after it that start with "> " go on
-#   with it, and the lines after those, up to a blank line or the next
-#   prompt, are what it shows.  The commands of one block run in order in
+#   with it, each as a line of its own, and the lines after those, up to
+#   a blank line or the next prompt, are what it shows.  The commands of one block run in order in
 #   one scratch directory of their own, so a block makes the files it
 #   reads.  What a command writes, standard error too, with line ends
 #   that Windows adds (CR) and the last line ends left off, must be what
@@ -22,7 +22,8 @@
 #     "C:\...> "     Windows' cmd, with bonus_calculator.exe in the current
 #                    directory, run as CMD-RUNNER cmd /c LINE: only in a
 #                    Windows build (-w), and left out elsewhere;
-#     "PS> "         PowerShell, which is not run.  Its lines are taken in
+#     "PS> "         PowerShell (">> " goes on with a line, after a
+#                    blank), which is not run.  Its lines are taken in
 #                    four forms only, and any other fails:
 #                      V | PROG
 #                      Set-Content FILE V1, V2, ...
@@ -197,6 +198,7 @@ function exline(s, line) {
   if (s ~ /^PS> /) { start("ps", substr(s, 5), line); output = 1; return }
   if (s ~ /^[A-Za-z]:\\[^>]*> /) { sub(/^[^>]*> /, "", s); start("cmd", s, line); output = 1; return }
   if (!inex) return
+  if (ekind == "ps" && s ~ /^>> / && nwant == 0) { cmd = cmd " " substr(s, 4); return }
   if (s ~ /^> / && nwant == 0) { cmd = cmd "\n" substr(s, 3); return }
   if (s == "") { finish(); return }
   want = want (nwant++ ? "\n" : "") s
