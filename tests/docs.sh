@@ -397,8 +397,15 @@ while IFS='	' read -r kind line a b c d; do
       want=$((base + (upper - lower) * rate / 10000))
       got=$(printf '%s\n' "$upper" | "$program_command" 2>&1)
       checked=$((checked + 1))
+      percent=$((rate / 100))
+      case $((rate % 100)) in
+      0) ;;
+      [1-9]) percent=$percent.0$((rate % 100)) ;;
+      *0) percent=$percent.$((rate % 100 / 10)) ;;
+      *) percent=$percent.$((rate % 100)) ;;
+      esac
       if [ "$got" = "$want" ]; then ok "$line" "$want at $upper"
-      else fail "$line" "says $base and $rate/100 % of $((upper - lower)) above $lower, $want at $upper; the program gives $got"; fi
+      else fail "$line" "says $base + $percent % of $((upper - lower)) = $want at $upper; the program gives $got"; fi
     fi
     ;;
   example)
