@@ -171,13 +171,16 @@ archive)
     answers "$out/$name/$program"
   fi
   # Text for Windows, which Notepad shows as lines only where each ends
-  # in CR LF.
+  # in CR LF, and as plain text only without a terminal's overstrikes
+  # (backspaces) and escape sequences.
   cr=$(printf '\r')
   for text in "$out/$name"/*.txt; do
     [ -e "$text" ] || continue
     lines=$(wc -l < "$text")
     [ "$lines" -gt 0 ] && [ "$(grep -c "$cr\$" "$text")" -eq "$lines" ] ||
       fail "not every line of ${text##*/} ends in CR LF"
+    ! tr -d '\r\n' < "$text" | LC_ALL=C grep -q '[[:cntrl:]]' ||
+      fail "${text##*/} holds control characters"
   done
   ;;
 

@@ -1,0 +1,475 @@
+#!/bin/sh
+# Run every result a document shows against the built program.
+#
+#   docs.sh [-w CMD-RUNNER] DOCUMENT COMMAND...
+#
+# COMMAND is the program, behind an emulator if need be.  DOCUMENT is the
+# source of a document: a manual page (a name ending in .1 or .1.in), or
+# markdown or plain text (anything else).  What it checks, read from the
+# document itself, so that a new figure written in one of these forms is
+# checked as soon as it is written:
+#
+# - Examples.  In markdown and plain text, an indented block; in a
+#   manual page, the lines between .EX and .EE.  A line that starts with
+#   a prompt is a command, the lines after it that start with "> " go on
+#   with it, each as a line of its own, and the lines after those, up to
+#   a blank line or the next prompt, are what it shows.  The commands of one block run in order in
+#   one scratch directory of their own, so a block makes the files it
+#   reads.  What a command writes, standard error too, with line ends
+#   that Windows adds (CR) and the last line ends left off, must be what
+#   the block shows, line for line.  The prompts:
+#     "$ "           sh, with a bonus_calculator on PATH that runs COMMAND;
+#     "C:\...> "     Windows' cmd, with bonus_calculator.exe in the current
+#                    directory, run as CMD-RUNNER cmd /c LINE: only in a
+#                    Windows build (-w), and left out elsewhere;
+#     "PS> "         PowerShell (">> " goes on with a line, after a
+#                    blank), which is not run.  Its lines are taken in
+#                    four forms only, and any other fails:
+#                      V | PROG
+#                      Set-Content FILE V1, V2, ...
+#                      Get-Content FILE | PROG
+#                      Get-Content FILE | ForEach-Object { "$_ " + ($_ | PROG) }
+#                    PROG being bonus_calculator, with or without .\ and
+#                    .exe, and V a number or a quoted word.  Set-Content
+#                    writes the values one a line, each ending in CR LF;
+#                    Get-Content sends the lines of the file, the loop
+#                    each on its own, after the line and a blank.  What PowerShell
+#                    pipes to a program is the text, each line ending in
+#                    CR LF, in the encoding $OutputEncoding names, which
+#                    may put a UTF-8 byte-order mark first: so every
+#                    piping is run twice, with the mark and without, and
+#                    both must show what the document shows.
+# - Figures in the text: "N gives M", "N is read as M", "N is read as M
+#   and gives K", "N gives M, and so does P", and the same with a list
+#   of subjects ("N and P are both read as M").  N is a code span
+#   (`...`) or a bold argument (.B), or a word that starts with a digit
+#   or a sign; it is fed to the program as a line of its own.  "is read
+#   as M" means it gives what M gives.
+# - Schedule tables: a table with the columns Amounts, Rate and Base
+#   (and, where it has it, Excess over, the band's lower limit).  The
+#   program must pay the base at the band's lower limit and, where the
+#   band has an upper one, the base plus the rate on the whole band
+#   there, worked out here in integers from the table's own figures.
+#
+# An example that cannot hold on a platform says so in a comment before
+# its block, or before a prompt in it ("unchecked on windows: why", in
+# <!-- --> or .\"): there the block's commands from that point on are
+# left out, and the test says so.  The platform is windows with -w,
+# posix otherwise.  A stale figure fails, naming the document's line,
+# what it says and what the program gives.
+
+set -u
+cmd_runner='' platform=posix
+if [ "$1" = -w ]; then
+  cmd_runner=$2 platform=windows
+  shift 2
+fi
+document=$1
+shift
+name=${document##*/}
+# The program's own file, the last word of COMMAND.
+for exe in "$@"; do :; done
+
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
+
+# bonus_calculator on PATH, for the sh examples, runs COMMAND.
+mkdir "$tmp/bin"
+{
+  echo '#!/bin/sh'
+  printf 'exec'
+  for word in "$@"; do
+    printf " '%s'" "$(printf '%s' "$word" | sed "s/'/'\\\\''/g")"
+  done
+  echo ' "$@"'
+} > "$tmp/bin/bonus_calculator"
+chmod +x "$tmp/bin/bonus_calculator"
+PATH=$tmp/bin:$PATH
+export PATH
+
+format=text
+case $name in
+*.1 | *.1.in) format=roff ;;
+esac
+
+# The checks, one a line, as tab-separated fields:
+#   example LINE PROMPT BLOCK ID UNCHECKED    (ID.cmd the command, ID.want
+#                                              the lines shown)
+#   gives LINE INPUT OUTPUT
+#   readas LINE INPUT AMOUNT
+#   band LINE LOWER UPPER RATE BASE           (RATE in hundredths of a per
+#                                              cent; UPPER - for the
+#                                              top band)
+#   error LINE MESSAGE
+awk -v format="$format" -v dir="$tmp" '
+function unroff(s) {
+  gsub(/\\-/, "-", s); gsub(/\\\(aq/, "\047", s); gsub(/\\\(dq/, "\"", s)
+  gsub(/\\&/, "", s); gsub(/\\ /, " ", s); gsub(/\\e/, "\\", s)
+  return s
+}
+function add(word, line, code) {
+  n++; tok[n] = word; tline[n] = line; tcode[n] = code
+}
+# A subject: a code span, or a word that starts like a number.
+function subject(i,  w) {
+  if (i > n) return ""
+  if (tcode[i]) return tok[i]
+  w = tok[i]; sub(/^\(/, "", w); sub(/[,.;:)]+$/, "", w)
+  return (w ~ /^[-+]?[0-9]/) ? w : ""
+}
+function number(i,  w) {
+  if (i > n || tcode[i]) return ""
+  w = tok[i]; sub(/[,.;:)]+$/, "", w)
+  return (w ~ /^-?[0-9]+$/) ? w : ""
+}
+function word(i,  w) {
+  if (i > n || tcode[i]) return ""
+  w = tok[i]; sub(/[,.;:]+$/, "", w)
+  return w
+}
+function claim(kind, i, a, b) { printf "%s\t%d\t%s\t%s\n", kind, tline[i], a, b > (dir "/list") }
+# The claims of a paragraph, read left to right; each word belongs to
+# one claim at most.
+function claims(  i, j, k, m, s, subj, count, v, w) {
+  i = 1
+  while (i <= n) {
+    if (subject(i) == "") { i++; continue }
+    count = 0; j = i
+    while (1) {
+      subj[++count] = j
+      if (word(j + 1) == "and" && subject(j + 2) != "") { j += 2; continue }
+      if (tok[j] ~ /,$/ && subject(j + 1) != "") { j++; continue }
+      break
+    }
+    k = j + 1
+    if ((word(k) == "gives" || word(k) == "give") && (v = number(k + 1)) != "") {
+      for (m = 1; m <= count; m++) claim("gives", subj[m], subject(subj[m]), v)
+      k += 2
+      if (word(k) == "and" && word(k + 1) == "so" && word(k + 2) == "does" && subject(k + 3) != "") {
+        claim("gives", k + 3, subject(k + 3), v); k += 4
+      }
+      i = k; continue
+    }
+    if (word(k) == "is" || word(k) == "are") {
+      k++
+      if (word(k) == "both") k++
+      if (word(k) == "read" && word(k + 1) == "as" && (v = number(k + 2)) != "") {
+        for (m = 1; m <= count; m++) claim("readas", subj[m], subject(subj[m]), v)
+        k += 3
+        if (word(k) == "and" && (word(k + 1) == "gives" || word(k + 1) == "give") && (w = number(k + 2)) != "") {
+          for (m = 1; m <= count; m++) claim("gives", subj[m], subject(subj[m]), w)
+          k += 3
+        }
+        i = k; continue
+      }
+    }
+    i = j + 1
+  }
+  n = 0
+}
+function prose(s, line,  c) {
+  if (format == "roff") s = unroff(s)
+  while (s != "") {
+    if (format != "roff" && substr(s, 1, 1) == "`" && (c = index(substr(s, 2), "`")) > 0) {
+      add(substr(s, 2, c - 1), line, 1); s = substr(s, c + 2); continue
+    }
+    if (match(s, /^[ \t]+/)) { s = substr(s, RLENGTH + 1); continue }
+    if (!match(s, /^[^ \t`]+/)) RLENGTH = 1
+    c = substr(s, 1, RLENGTH); gsub(/\*\*/, "", c)
+    add(c, line, 0); s = substr(s, RLENGTH + 1)
+  }
+}
+# One command of an example and what it shows.
+function start(kind, text, line) {
+  finish()
+  id++; cmd = text; want = ""; nwant = 0; ekind = kind; eline = line; inex = 1
+  eunchecked = unchecked
+}
+function finish() {
+  if (!inex) return
+  printf "%s", cmd > (dir "/" id ".cmd"); close(dir "/" id ".cmd")
+  printf "%s", want > (dir "/" id ".want"); close(dir "/" id ".want")
+  printf "example\t%d\t%s\t%d\t%d\t%s\n", eline, ekind, block, id, eunchecked > (dir "/list")
+  inex = 0; output = 0
+}
+# A line of an example block, indentation taken off.
+function exline(s, line) {
+  if (s ~ /^\$ /) { start("sh", substr(s, 3), line); output = 1; return }
+  if (s ~ /^PS> /) { start("ps", substr(s, 5), line); output = 1; return }
+  if (s ~ /^[A-Za-z]:\\[^>]*> /) { sub(/^[^>]*> /, "", s); start("cmd", s, line); output = 1; return }
+  if (!inex) return
+  if (ekind == "ps" && s ~ /^>> / && nwant == 0) { cmd = cmd " " substr(s, 4); return }
+  if (s ~ /^> / && nwant == 0) { cmd = cmd "\n" substr(s, 3); return }
+  if (s == "") { finish(); return }
+  want = want (nwant++ ? "\n" : "") s
+}
+function cells(s, sep,  m, i, f) {
+  if (sep == "|") { sub(/^[ \t]*\|/, "", s); sub(/\|[ \t]*$/, "", s) }
+  m = split(s, f, "|")
+  for (i = 1; i <= m; i++) { cell[i] = f[i]; gsub(/^[ \t]+|[ \t]+$/, "", cell[i]) }
+  return m
+}
+# A row of a schedule table, its columns named by the header.
+function header(m,  i) {
+  split("", col)
+  for (i = 1; i <= m; i++) col[cell[i]] = i
+  intable = ("Amounts" in col) && ("Rate" in col) && ("Base" in col)
+}
+function band(line,  a, lower, upper, f, r, whole, frac, base) {
+  a = cell[col["Amounts"]]; lower = ""; upper = ""
+  if (a ~ /^up to [0-9]+$/) { lower = 0; upper = substr(a, 7) }
+  else if (a ~ /^[0-9]+ to [0-9]+$/) { split(a, f, " "); lower = f[1] - 1; upper = f[3] }
+  else if (a ~ /^[0-9]+ and above$/) { split(a, f, " "); lower = f[1] - 1 }
+  else { printf "error\t%d\tcannot read the amounts \"%s\"\n", line, a > (dir "/list"); return }
+  if ("Excess over" in col && cell[col["Excess over"]] != lower "") {
+    printf "error\t%d\tthe excess is over %s, but the band starts above %s\n", line, cell[col["Excess over"]], lower > (dir "/list")
+    return
+  }
+  r = cell[col["Rate"]]; sub(/ *%$/, "", r)
+  whole = r; frac = ""
+  if (index(r, ".")) { whole = substr(r, 1, index(r, ".") - 1); frac = substr(r, index(r, ".") + 1) }
+  frac = substr(frac "00", 1, 2)
+  base = cell[col["Base"]]
+  if (r !~ /^[0-9]+(\.[0-9][0-9]?)?$/ || base !~ /^[0-9]+$/) {
+    printf "error\t%d\tcannot read the rate \"%s\" or the base \"%s\"\n", line, cell[col["Rate"]], base > (dir "/list")
+    return
+  }
+  if (upper == "") upper = "-"
+  printf "band\t%d\t%s\t%s\t%d\t%s\n", line, lower, upper, whole * 100 + frac, base > (dir "/list")
+}
+{
+  line = $0; sub(/\r$/, "", line)
+}
+# Comments: a platform an example cannot hold on.
+match(line, /unchecked on [a-z]+: /) && (line ~ /^\.\\"/ || line ~ /<!--/) {
+  w = substr(line, RSTART + 13); p = w; sub(/:.*/, "", p)
+  sub(/^[a-z]+: /, "", w); sub(/ *-->.*$/, "", w)
+  unchecked = p ":" w
+  next
+}
+format == "roff" {
+  if (line ~ /^\.\\"/ || line ~ /^\x27\\"/) next
+  if (line ~ /^\.EX/) { claims(); block++; inexample = 1; next }
+  if (line ~ /^\.EE/) { finish(); inexample = 0; unchecked = ""; next }
+  if (inexample) { exline(unroff(line), NR); next }
+  if (line ~ /^\.TS/) { claims(); ints = 1; tsformat = 1; theader = 1; next }
+  if (line ~ /^\.TE/) { ints = 0; intable = 0; next }
+  if (ints) {
+    if (tsformat) { if (line ~ /\.$/) tsformat = 0; next }
+    if (line == "_") next
+    m = cells(unroff(line), "")
+    if (theader) { header(m); theader = 0 } else if (intable) band(NR)
+    next
+  }
+  if (line ~ /^\.(B|I|BR|RB|BI|IB|IR|RI)( |$)/) {
+    m = line; sub(/^\.[A-Z]+ */, "", m); m = unroff(m)
+    if (m ~ /^"/) { sub(/^"/, "", m); r = m; sub(/".*/, "", m); sub(/^[^"]*"/, "", r); gsub(/[" ]/, "", r) }
+    else if (line ~ /^\.B |^\.I /) r = ""
+    else { r = m; sub(/ .*/, "", m); sub(/^[^ ]* */, "", r); gsub(/[" ]/, "", r) }
+    add(m r, NR, 1)
+    next
+  }
+  if (line ~ /^\./) { claims(); next }
+  prose(line, NR)
+  next
+}
+{
+  # Markdown and plain text: an indented block is code.
+  if (line ~ /^    / || (incode && line == "")) {
+    if (!incode) { claims(); block++; incode = 1; indent = 0 }
+    s = line
+    if (indent == 0 && match(s, /^ +/) && s ~ /^ +(\$|PS>|[A-Za-z]:\\[^>]*>) /) indent = RLENGTH
+    if (indent > 0 && substr(s, 1, indent) ~ /^ *$/) s = substr(s, indent + 1)
+    else if (s != "") s = ""
+    exline(s, NR)
+    next
+  }
+  if (incode) { finish(); incode = 0; unchecked = "" }
+  if (line ~ /^ *\|/) {
+    m = cells(line, "|")
+    if (cell[1] ~ /^-+$/) next
+    if (!intable && !inrows) { header(m); inrows = 1 } else if (intable) band(NR)
+    next
+  }
+  inrows = 0; intable = 0
+  if (line ~ /^ *$/ || line ~ /^#/) { claims(); next }
+  prose(line, NR)
+}
+END { finish(); claims() }
+' "$document" || exit 1
+touch "$tmp/list"
+
+checked=0 left=0 failed=0
+
+fail() {
+  printf '%s\n' "$name:$1: $2"
+  failed=$((failed + 1))
+}
+
+# ok LINE WHAT: one result that holds, listed so that a run shows what
+# it checked.
+ok() {
+  printf '%s\n' "$name:$1: ok: $2"
+}
+
+# ps LINE: what the PowerShell line shows, with the byte-order mark (BOM
+# yes) or without, or the status 2 for a form not taken.
+ps() {
+  ps_line=$1 bom=$2
+  prog='(\.\\)?bonus_calculator(\.exe)?'
+  value='([-+]?[0-9]+|"[^"]*"|'\''[^'\'']*'\'')'
+  if printf '%s\n' "$ps_line" | grep -Eq "^$value \| $prog\$"; then
+    v=${ps_line%% |*}
+    v=$(printf '%s' "$v" | sed "s/^[\"']//;s/[\"']\$//")
+    printf '%s\r\n' "$v" > "$tmp/piped"
+    feed "$bom" < "$tmp/piped"
+  elif printf '%s\n' "$ps_line" | grep -Eq "^Set-Content [^ ]+ $value(, $value)*\$"; then
+    file=${ps_line#Set-Content }
+    values=${file#* }
+    file=${file%% *}
+    printf '%s\n' "$values" | sed 's/, /\n/g' | sed "s/^[\"']//;s/[\"']\$//;s/\$/\r/" > "$block_dir/$file"
+  elif printf '%s\n' "$ps_line" | grep -Eq "^Get-Content [^ ]+ \| $prog\$"; then
+    file=${ps_line#Get-Content }
+    file=${file%% *}
+    [ -e "$block_dir/$file" ] || { echo "Get-Content: no file $file"; return; }
+    tr -d '\r' < "$block_dir/$file" | sed 's/$/\r/' > "$tmp/piped"
+    feed "$bom" < "$tmp/piped"
+  elif printf '%s\n' "$ps_line" |
+    grep -Eq "^Get-Content [^ ]+ \| ForEach-Object \{ \"\\\$_ \" \+ \(\\\$_ \| $prog\) \}\$"; then
+    file=${ps_line#Get-Content }
+    file=${file%% *}
+    [ -e "$block_dir/$file" ] || { echo "Get-Content: no file $file"; return; }
+    tr -d '\r' < "$block_dir/$file" | while IFS= read -r v; do
+      printf '%s\r\n' "$v" > "$tmp/piped"
+      printf '%s %s\n' "$v" "$(feed "$bom" < "$tmp/piped")"
+    done
+  else
+    return 2
+  fi
+}
+
+# feed BOM: the program run on standard input, a UTF-8 byte-order mark
+# first where BOM is yes.
+feed() {
+  if [ "$1" = yes ]; then
+    { printf '\357\273\277'; cat; } | "$program_command" 2>&1
+  else
+    "$program_command" 2>&1
+  fi
+}
+program_command=$tmp/bin/bonus_calculator
+
+# bom_said BOMS BOM: which of the two pipings a PowerShell result is.
+bom_said() {
+  [ "$1" != no ] || return 0
+  case $2 in
+  yes) printf ' (byte-order mark first)' ;;
+  *) printf ' (no byte-order mark)' ;;
+  esac
+}
+
+block_now=
+while IFS='	' read -r kind line a b c d; do
+  case $kind in
+  error)
+    fail "$line" "$a"
+    ;;
+  gives)
+    got=$(printf '%s\n' "$a" | "$program_command" 2>&1)
+    checked=$((checked + 1))
+    if [ "$got" = "$b" ]; then ok "$line" "$a gives $b"
+    else fail "$line" "says $a gives $b; the program gives $got"; fi
+    ;;
+  readas)
+    got=$(printf '%s\n' "$a" | "$program_command" 2>&1)
+    want=$(printf '%s\n' "$b" | "$program_command" 2>&1)
+    checked=$((checked + 1))
+    if [ "$got" = "$want" ]; then ok "$line" "$a is read as $b"
+    else fail "$line" "says $a is read as $b, which gives $want; the program gives $got on $a"; fi
+    ;;
+  band)
+    lower=$a upper=$b rate=$c base=$d
+    got=$(printf '%s\n' "$lower" | "$program_command" 2>&1)
+    checked=$((checked + 1))
+    if [ "$got" = "$base" ]; then ok "$line" "base $base at $lower"
+    else fail "$line" "says the base at $lower is $base; the program gives $got"; fi
+    if [ "$upper" != - ]; then
+      want=$((base + (upper - lower) * rate / 10000))
+      got=$(printf '%s\n' "$upper" | "$program_command" 2>&1)
+      checked=$((checked + 1))
+      percent=$((rate / 100))
+      case $((rate % 100)) in
+      0) ;;
+      [1-9]) percent=$percent.0$((rate % 100)) ;;
+      *0) percent=$percent.$((rate % 100 / 10)) ;;
+      *) percent=$percent.$((rate % 100)) ;;
+      esac
+      if [ "$got" = "$want" ]; then ok "$line" "$want at $upper"
+      else fail "$line" "says $base + $percent % of $((upper - lower)) = $want at $upper; the program gives $got"; fi
+    fi
+    ;;
+  example)
+    prompt=$a block=$b id=$c unchecked=$d
+    if [ "$block" != "$block_now" ]; then
+      block_now=$block
+      block_dir=$tmp/block.$block
+      mkdir "$block_dir"
+    fi
+    if [ "${unchecked%%:*}" = "$platform" ]; then
+      printf '%s\n' "$name:$line: left out on $platform: ${unchecked#*:}"
+      left=$((left + 1))
+      continue
+    fi
+    command=$(cat "$tmp/$id.cmd")
+    want=$(cat "$tmp/$id.want")
+    case $prompt in
+    sh)
+      got=$(cd "$block_dir" && sh -c "$command" 2>&1 < /dev/null)
+      ;;
+    cmd)
+      if [ -z "$cmd_runner" ]; then
+        echo "$name:$line: left out on $platform: a cmd example runs only in a Windows build"
+        left=$((left + 1))
+        continue
+      fi
+      cp "$exe" "$block_dir/bonus_calculator.exe"
+      got=$(cd "$block_dir" && "$cmd_runner" cmd /c "$command" 2>&1 < /dev/null | tr -d '\r')
+      ;;
+    ps)
+      # Set-Content pipes nothing to the program.
+      boms='no yes'
+      case $command in Set-Content*) boms=no ;; esac
+      for bom in $boms; do
+        got=$(ps "$command" "$bom")
+        status=$?
+        if [ "$status" -eq 2 ]; then
+          fail "$line" "PS> $command: not a PowerShell line this test can run"
+          continue 2
+        fi
+        checked=$((checked + 1))
+        [ "$got" != "$want" ] || { ok "$line" "PS> $command$(bom_said "$boms" "$bom")"; continue; }
+        {
+          fail "$line" "shows, for PS> $command:"
+          printf '%s\n' "$want" | sed 's/^/    /'
+          echo "  the program gives$(bom_said "$boms" "$bom"):"
+          printf '%s\n' "$got" | sed 's/^/    /'
+        }
+      done
+      continue
+      ;;
+    esac
+    checked=$((checked + 1))
+    [ "$got" != "$want" ] || { ok "$line" "$prompt: $(printf '%s' "$command" | head -n 1)"; continue; }
+    {
+      fail "$line" "shows, for $command:"
+      printf '%s\n' "$want" | sed 's/^/    /'
+      echo "  the program gives:"
+      printf '%s\n' "$got" | sed 's/^/    /'
+    }
+    ;;
+  esac
+done < "$tmp/list"
+
+echo "$name: $checked results checked, $left left out on $platform, $failed wrong"
+[ "$checked" -gt 0 ] || { echo "$name: no result found to check"; exit 1; }
+[ "$failed" -eq 0 ]
