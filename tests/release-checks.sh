@@ -3,16 +3,16 @@
 # the hardened program, the source release, the Debian package and the
 # Windows archive.
 #
-#   release.sh version SOURCE_DIR VERSION
-#   release.sh install CMAKE BUILD_DIR SCRATCH FILES [EMULATOR...]
-#   release.sh hardening PROGRAM COMPILE_COMMANDS [HARDENING-CHECK-OPTION...]
-#   release.sh exe-version WINDRES EXE VERSION
-#   release.sh archive CMAKE CPACK BUILD_DIR SCRATCH ENTRIES PROGRAM [BUILT]
-#   release.sh distcheck CMAKE CTEST BUILD_DIR SCRATCH NAME SOURCE_DIR FILES
-#   release.sh deb SOURCE_DIR SCRATCH
-#   release.sh lintian SCRATCH
-#   release.sh autopkgtest SCRATCH
-#   release.sh uncommitted MAKE-RELEASE SOURCE_DIR SCRATCH
+#   release-checks.sh version SOURCE_DIR VERSION
+#   release-checks.sh install CMAKE BUILD_DIR SCRATCH FILES [EMULATOR...]
+#   release-checks.sh hardening PROGRAM COMPILE_COMMANDS [HARDENING-CHECK-OPTION...]
+#   release-checks.sh exe-version WINDRES EXE VERSION
+#   release-checks.sh archive CMAKE CPACK BUILD_DIR SCRATCH ENTRIES PROGRAM [BUILT]
+#   release-checks.sh distcheck CMAKE CTEST BUILD_DIR SCRATCH NAME SOURCE_DIR FILES
+#   release-checks.sh deb SOURCE_DIR SCRATCH
+#   release-checks.sh lintian SCRATCH
+#   release-checks.sh autopkgtest SCRATCH
+#   release-checks.sh uncommitted MAKE-RELEASE SOURCE_DIR SCRATCH
 #
 # SCRATCH is a directory of the test's own, emptied first (deb leaves its
 # packages there for lintian and autopkgtest).  Exit status 77 means that

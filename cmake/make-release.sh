@@ -2,7 +2,7 @@
 # Run by the release target: every archive of a release, made from the
 # source release itself, into one folder with one SHA256SUMS over them.
 #
-#   release.sh SOURCE_DIR TARBALL OUT
+#   make-release.sh SOURCE_DIR TARBALL OUT
 #
 # TARBALL is the source release that the dist target has just packed from
 # SOURCE_DIR's last commit, so a work tree with changes that are not
