@@ -1,8 +1,9 @@
 // Every int amount, INT_MIN to INT_MAX, written as decimal text and read by
 // the program's own main (in-memory-stdio.h), against the bonus worked out
-// in exact integers.  Each run must also write once, return 0 and take all
-// of the text.  The amounts are cut into blocks that the threads, one for
-// each core (or BONUS_CALCULATOR_THREADS of them), take in turn.
+// in exact integers.  Each run must also call printf once, return 0, take
+// all of the text, push back only what it read and ignore SIGPIPE.  The
+// amounts are cut into blocks that the threads, one for each core (or
+// BONUS_CALCULATOR_THREADS of them), take in turn.
 //
 // Exits 0 when all 2^32 amounts were checked and every one was right; else
 // prints the first few wrong ones and exits 1.
@@ -81,9 +82,11 @@ void step_decimal(unsigned char *text, size_t *size)
 struct wrong {
   long long amount;
   long long expected;
-  char output[sizeof(in_memory_stdio::output) + 1];
+  int paid;
   int printf_calls;
   int status;
+  int ungetc_faults;
+  int sigpipe_ignored;
   size_t consumed;
   size_t size;
 };
@@ -137,10 +140,11 @@ void check(worker *w)
         wrong *r = &w->first[w->wrongs];
         r->amount = amount;
         r->expected = expected;
-        memcpy(r->output, s->output, s->output_size);
-        r->output[s->output_size] = '\0';
+        r->paid = s->printf_value;
         r->printf_calls = s->printf_calls;
         r->status = status;
+        r->ungetc_faults = s->ungetc_faults;
+        r->sigpipe_ignored = s->sigpipe_ignored;
         r->consumed = in_memory_stdio_consumed();
         r->size = size;
       }
@@ -259,11 +263,12 @@ int main()
     }
     if (!lowest)
       break;
-    printf("wrong: amount %lld: wrote \"%s\" in %d writes, expected \"%lld\" in 1; "
-           "returned %d; took %u of %u bytes\n",
-           lowest->amount, lowest->output, lowest->printf_calls, lowest->expected,
+    printf("wrong: amount %lld: paid %d in %d calls of printf, expected %lld in 1; "
+           "returned %d; took %u of %u bytes; %d wrong push-backs; SIGPIPE %s\n",
+           lowest->amount, lowest->paid, lowest->printf_calls, lowest->expected,
            lowest->status, static_cast<unsigned>(lowest->consumed),
-           static_cast<unsigned>(lowest->size));
+           static_cast<unsigned>(lowest->size), lowest->ungetc_faults,
+           lowest->sigpipe_ignored ? "ignored" : "not ignored");
     after = lowest->amount;
     ++shown;
   }

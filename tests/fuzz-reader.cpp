@@ -2,8 +2,9 @@
 // of the program's own main (in-memory-stdio.h).  The amount and the bytes
 // a reader like scanf("%d") takes are worked out here from the bytes
 // alone, the bonus in exact integers, and the run must match: the bonus
-// in decimal in one write, the same bytes taken (the rest left unread),
-// status 0.  Anything else aborts, and libFuzzer keeps the input.
+// handed to printf in one call, the same bytes taken (the rest left
+// unread), only the byte just read pushed back, SIGPIPE ignored, status 0.
+// Anything else aborts, and libFuzzer keeps the input.
 
 #define IN_MEMORY_STDIO_CALLER
 #include "exact-bonus.h"
@@ -86,11 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const in_memory_stdio *s = in_memory_stdio_state();
   const size_t taken = in_memory_stdio_consumed();
   show_bytes("input", data, size);
-  fprintf(stderr, "expected amount %lld, bonus %lld in 1 write, %u bytes taken, status 0\n",
+  fprintf(stderr, "expected amount %lld, bonus %lld in 1 call, %u bytes taken, status 0\n",
           want.amount, bonus, static_cast<unsigned>(want.taken));
-  show_bytes("got output", reinterpret_cast<const unsigned char *>(s->output),
-             s->output_size);
-  fprintf(stderr, "in %d writes, %u bytes taken, status %d, %d wrong push-backs\n",
-          s->printf_calls, static_cast<unsigned>(taken), status, s->ungetc_faults);
+  fprintf(stderr,
+          "got printf(\"%s\", %d) in %d calls, %u bytes taken, status %d, "
+          "%d wrong push-backs, SIGPIPE %s\n",
+          s->printf_format ? s->printf_format : "", s->printf_value, s->printf_calls,
+          static_cast<unsigned>(taken), status, s->ungetc_faults,
+          s->sigpipe_ignored ? "ignored" : "not ignored");
   abort();
 }

@@ -1,9 +1,14 @@
 #!/bin/sh
-# Run a libFuzzer target: first on every input of the regression corpus,
-# each of which once caught a fault, then for a bounded time from those and
-# the seed corpus.  New inputs go to a scratch corpus in the build tree.
+# Run a libFuzzer target for a bounded time from the regression corpus,
+# each input of which once caught a fault, and the seed corpus.  New
+# inputs go to a scratch corpus in the build tree.
 #
 #   fuzz.sh FUZZER REGRESSIONS SEEDS SCRATCH SECONDS
+#
+# libFuzzer runs every input of its corpora before it fuzzes, so the
+# regressions are replayed once, first, and a fault they catch ends the
+# run there.  It cuts an input longer than -max_len when it loads it, so
+# -max_len is at least the longest of them.
 #
 # Fails on any finding, and shows the input that caused it in hex.
 
@@ -21,17 +26,17 @@ show() {
 
 rm -rf "$scratch" && mkdir -p "$scratch/corpus" || exit 1
 
-echo "replaying $regressions"
-set -- "$regressions"/*
-if [ -f "$1" ]; then
-  if ! "$fuzzer" -artifact_prefix="$scratch/" "$@"; then
-    show
-    exit 1
-  fi
-fi
+# Fuzzing makes inputs of up to 128 bytes; the amount and what ends it
+# fit well within that.
+max_len=128
+for input in "$regressions"/* "$seeds"/*; do
+  [ -f "$input" ] || continue
+  size=$(wc -c < "$input") || exit 1
+  [ "$size" -le "$max_len" ] || max_len=$size
+done
 
-echo "fuzzing for $seconds s"
-if ! "$fuzzer" -max_total_time="$seconds" -max_len=128 -print_final_stats=1 \
+echo "replaying $regressions, then fuzzing for $seconds s (-max_len=$max_len)"
+if ! "$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 \
      -artifact_prefix="$scratch/" "$scratch/corpus" "$seeds" "$regressions"; then
   show
   exit 1

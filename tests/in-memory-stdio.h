@@ -7,9 +7,12 @@
 // it includes the C headers the program uses, then turns its getchar,
 // ungetc, printf and signal into calls on streams held in memory, one set
 // for each thread, so that several threads can run main side by side.
-// Only the calls the program makes are done; any other use of printf or
-// signal aborts the run with a message, so that a change to the program
-// that the streams here do not model cannot pass unseen.  A
+// Standard output is not text here: printf records what it was handed,
+// the format and the int, which is all that the program's one call
+// passes and cheaper to check than text written and read back.  Only the
+// calls the program makes are done; any other use of printf or signal
+// aborts the run with a message, so that a change to the program that
+// the streams here do not model cannot pass unseen.  A
 // test program includes it after defining IN_MEMORY_STDIO_CALLER: it then
 // declares the streams and main, gives the check of a run, and leaves the
 // C library's own stdio alone for the test's messages.
@@ -41,12 +44,13 @@ struct in_memory_stdio {
   // Pushing back anything else, or a second character, is a fault in the
   // reader.
   int ungetc_faults;
-  // Standard output: what printf wrote, how many calls, and whether it
-  // would have overflowed the buffer.
-  char output[64];
-  size_t output_size;
+  // Standard output: how many calls of printf, and what the last one was
+  // handed (a null format before the first).
   int printf_calls;
-  int output_overflowed;
+  const char *printf_format;
+  int printf_value;
+  // Whether the run set SIGPIPE to be ignored.
+  int sigpipe_ignored;
 };
 
 // The streams of the calling thread.
@@ -65,9 +69,10 @@ inline void in_memory_stdio_start(const unsigned char *input, size_t size)
   s->pushed_back = EOF;
   s->last_read = EOF;
   s->ungetc_faults = 0;
-  s->output_size = 0;
   s->printf_calls = 0;
-  s->output_overflowed = 0;
+  s->printf_format = NULL;
+  s->printf_value = 0;
+  s->sigpipe_ignored = 0;
 }
 
 // How many bytes of standard input the run took and left taken: the read
@@ -80,41 +85,24 @@ inline size_t in_memory_stdio_consumed()
 
 #ifdef IN_MEMORY_STDIO_CALLER
 
-// The value of TEXT if it is an int written as printf("%d") writes one: an
-// optional minus sign, then 1 to 10 digits with no leading zero ("0" alone
-// excepted, "-0" not).  Otherwise 0, with *valid cleared.
-inline long long read_decimal(const char *text, size_t size, bool *valid)
-{
-  size_t i = 0;
-  const bool negative = size > 0 && text[0] == '-';
-  if (negative)
-    ++i;
-  const size_t digits = size - i;
-  *valid = digits >= 1 && digits <= 10 && !(text[i] == '0' && (digits > 1 || negative));
-  long long value = 0;
-  for (; *valid && i < size; ++i) {
-    if (text[i] < '0' || text[i] > '9')
-      *valid = false;
-    value = value * 10 + (text[i] - '0');
-  }
-  if (!*valid || value > 2147483648ll || (!negative && value > 2147483647ll)) {
-    *valid = false;
-    return 0;
-  }
-  return negative ? -value : value;
-}
+// Whether SIGPIPE must be ignored: only where the C library has it.
+#ifdef SIGPIPE
+const int in_memory_sigpipe_expected = 1;
+#else
+const int in_memory_sigpipe_expected = 0;
+#endif
 
-// Whether the run just made was right: it wrote BONUS as printf("%d")
-// writes it, in one write that fitted, returned 0 (STATUS), left TAKEN
-// bytes of its input taken and pushed back only the character it had just
-// read.
+// Whether the run just made was right: it handed printf BONUS in one call
+// (printf itself has seen to the format), returned 0 (STATUS), left TAKEN
+// bytes of its input taken, pushed back only the character it had just
+// read and ignored SIGPIPE.  BONUS is a long long, so that an exact figure
+// out of the int range cannot match by wrapping.
 inline bool in_memory_run_right(int status, long long bonus, size_t taken)
 {
   const struct in_memory_stdio *s = in_memory_stdio_state();
-  bool valid;
-  const long long paid = read_decimal(s->output, s->output_size, &valid);
-  return valid && paid == bonus && s->printf_calls == 1 && !s->output_overflowed &&
-         status == 0 && in_memory_stdio_consumed() == taken && s->ungetc_faults == 0;
+  return s->printf_calls == 1 && s->printf_value == bonus && status == 0 &&
+         in_memory_stdio_consumed() == taken && s->ungetc_faults == 0 &&
+         s->sigpipe_ignored == in_memory_sigpipe_expected;
 }
 
 #else
@@ -158,12 +146,12 @@ static inline int in_memory_ungetc(int c, FILE *stream)
   return c;
 }
 
-// The program's one call, printf("%d", bonus), appends to standard output.
-// It is done by hand and with no variable arguments, so that it is
-// inlined into the program (a call of another shape does not compile, and
-// another format aborts): vsnprintf would be most of the cost of a run,
-// and under an emulator the saving of the argument registers that a
-// variadic function starts with costs as much again.
+// The program's one call, printf("%d", bonus), recorded.  It takes no
+// variable arguments, so that it is inlined into the program (a call of
+// another shape does not compile, and another format aborts): under an
+// emulator the saving of the argument registers that a variadic function
+// starts with would cost more than the run.  It returns what printf would,
+// the length of the text; the program drops it, and so does the compiler.
 static inline int in_memory_printf(const char *format, int value)
 {
   if (!(format[0] == '%' && format[1] == 'd' && format[2] == '\0')) {
@@ -173,40 +161,28 @@ static inline int in_memory_printf(const char *format, int value)
   }
   struct in_memory_stdio *s = &in_memory_stdio_streams;
   ++s->printf_calls;
-  char *out = s->output + s->output_size;
-  const size_t room = sizeof s->output - s->output_size;
-  // The magnitude as unsigned, so that INT_MIN has one too.
-  unsigned int magnitude = value < 0 ? 0u - static_cast<unsigned int>(value)
-                                     : static_cast<unsigned int>(value);
-  unsigned int digits = 1;
-  for (unsigned int power = 10; digits < 10 && magnitude >= power; power *= 10)
-    ++digits;
-  const size_t size = digits + (value < 0 ? 1u : 0u);
-  if (size > room) {
-    s->output_overflowed = 1;
-    return 0;
-  }
-  if (value < 0)
-    out[0] = '-';
-  for (size_t i = size; digits > 0; --digits) {
-    out[--i] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  }
-  s->output_size += size;
-  return static_cast<int>(size);
+  s->printf_format = format;
+  s->printf_value = value;
+  int size = value < 0 ? 2 : 1;
+  for (long long power = 10; power <= (value < 0 ? -static_cast<long long>(value) : value);
+       power *= 10)
+    ++size;
+  return size;
 }
 
 typedef void (*in_memory_signal_handler)(int);
 
 // The program ignores SIGPIPE, so that a reader gone away cannot end it.
-// In memory there is no pipe to break, so that changes nothing; what any
-// other call would change is not modelled.
+// In memory there is no pipe to break, so the call is only recorded, for
+// the check of the run; what any other call would change is not modelled.
 static inline in_memory_signal_handler in_memory_signal(int number,
                                                         in_memory_signal_handler handler)
 {
 #ifdef SIGPIPE
-  if (number == SIGPIPE && handler == SIG_IGN)
+  if (number == SIGPIPE && handler == SIG_IGN) {
+    in_memory_stdio_streams.sigpipe_ignored = 1;
     return SIG_DFL;
+  }
 #endif
   (void)handler;
   fprintf(stderr, "in-memory-stdio: signal(%d, ...) is not modelled, only SIGPIPE ignored\n",
