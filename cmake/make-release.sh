@@ -37,7 +37,7 @@ missing=
 for need in cmake:cmake git:git sha256sum:coreutils tar:tar gzip:gzip \
   dpkg-buildpackage:dpkg-dev dh:debhelper \
   i686-w64-mingw32-g++:g++-mingw-w64-i686 i686-w64-mingw32-windres:binutils-mingw-w64-i686 \
-  musl-gcc:musl-tools lintian:lintian; do
+  musl-gcc:musl-tools lintian:lintian groff:groff-base; do
   command -v "${need%%:*}" > /dev/null 2>&1 || missing="$missing ${need#*:}"
 done
 [ -z "$missing" ] || fail "install first (apt-get install$missing); nothing was made"
@@ -75,9 +75,9 @@ step() {
 # The .deb takes its times from debian/changelog, as dpkg-buildpackage
 # sets them; the CPack archives from the commit, as a clone's would.
 (unset SOURCE_DATE_EPOCH; step deb dpkg-buildpackage -us -uc -b)
-# Checked as Debian checks an upload: the packages the .changes lists.
-step lintian lintian --info --display-info --pedantic --fail-on error,warning \
-  "$work"/bonus-calculator_*.changes
+# Checked as Debian checks an upload, with the suite's own check of the
+# packages the .changes lists.
+step lintian sh tests/release-checks.sh lintian "$work"
 SOURCE_DATE_EPOCH=$epoch
 export SOURCE_DATE_EPOCH
 for preset in windows-i686 linux-static; do

@@ -6,8 +6,8 @@
 #   fuzz.sh FUZZER REGRESSIONS SEEDS SCRATCH SECONDS
 #
 # libFuzzer runs every input of its corpora before it fuzzes, so the
-# regressions are replayed once, first, and a fault they catch ends the
-# run there.  It cuts an input longer than -max_len when it loads it, so
+# regressions are replayed once, with the seeds, before the fuzzing, and
+# a fault they catch ends the run there.  It cuts an input longer than -max_len when it loads it, so
 # -max_len is at least the longest of them.
 #
 # Fails on any finding, and shows the input that caused it in hex.

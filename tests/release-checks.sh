@@ -246,6 +246,7 @@ deb)
   ;;
 
 lintian)
+  # Also how the release command checks the packages it makes.
   out=$1
   set -- "$out"/bonus-calculator_*.changes
   [ -e "$1" ] || fail "no .changes in $out"
