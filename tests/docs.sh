@@ -44,12 +44,16 @@
 #   of subjects ("N and P are both read as M").  N is a code span
 #   (`...`) or a bold argument (.B), or a word that starts with a digit
 #   or a sign; it is fed to the program as a line of its own.  "is read
-#   as M" means it gives what M gives.
+#   as M" means that M is what a reader of "%d" takes from the start of
+#   N (worked out here from the text: blanks, a sign, digits, clamped to
+#   the 32-bit range), and that the program gives on N what it gives
+#   on M.
 # - Schedule tables: a table with the columns Amounts, Rate and Base
 #   (and, where it has it, Excess over, the band's lower limit).  The
-#   program must pay the base at the band's lower limit and, where the
-#   band has an upper one, the base plus the rate on the whole band
-#   there, worked out here in integers from the table's own figures.
+#   program must pay the base at the band's lower limit and, at its
+#   upper limit (100000 above the lower one, for the top band), the base
+#   plus the rate on the band's width up to there, worked out here in
+#   integers from the table's own figures.
 #
 # An example that cannot hold on a platform says so in a comment before
 # its block, or before a prompt in it ("unchecked on windows: why", in
@@ -67,7 +71,16 @@ fi
 document=$1
 shift
 name=${document##*/}
-# The program's own file, the last word of COMMAND.
+# The examples run in directories of their own, so COMMAND's words that
+# name files are taken from here; the program's own file is the last.
+for word in "$@"; do
+  case $word in
+  /*) ;;
+  */*) word=$PWD/$word ;;
+  esac
+  set -- "$@" "$word"
+  shift
+done
 for exe in "$@"; do :; done
 
 tmp=$(mktemp -d) || exit 1
@@ -299,7 +312,30 @@ END { finish(); claims() }
 ' "$document" || exit 1
 touch "$tmp/list"
 
-checked=0 left=0 failed=0
+checked=0 left=0 failed=0 ran=0
+
+# count_result: an example's command that shows output is a result; one
+# that shows none (it makes a file) is only run, though it must print
+# nothing.
+count_result() {
+  if [ -n "$want" ]; then checked=$((checked + 1)); else ran=$((ran + 1)); fi
+}
+
+# read_as TEXT: the amount that a reader of "%d" takes from the start of
+# TEXT, worked out here from the text alone: blanks, a sign, the digits,
+# clamped to the 32-bit range; 0 where no digit follows.
+read_as() {
+  printf '%s\n' "$1" | awk '{
+    s = $0; sub(/^[ \t]+/, "", s); sign = ""
+    if (s ~ /^[-+]/) { sign = substr(s, 1, 1); s = substr(s, 2) }
+    match(s, /^[0-9]*/); d = substr(s, 1, RLENGTH); sub(/^0+/, "", d)
+    if (d == "") { print 0; exit }
+    top = (sign == "-") ? "2147483648" : "2147483647"
+    if (length(d) > 10 || (length(d) == 10 && d > top)) d = top
+    print (sign == "-" ? "-" : "") d
+    exit
+  }'
+}
 
 fail() {
   printf '%s\n' "$name:$1: $2"
@@ -381,10 +417,14 @@ while IFS='	' read -r kind line a b c d; do
     else fail "$line" "says $a gives $b; the program gives $got"; fi
     ;;
   readas)
+    # Both that the text is read as the amount said, and that the
+    # program pays on it what it pays on that amount.
+    amount=$(read_as "$a")
     got=$(printf '%s\n' "$a" | "$program_command" 2>&1)
     want=$(printf '%s\n' "$b" | "$program_command" 2>&1)
     checked=$((checked + 1))
-    if [ "$got" = "$want" ]; then ok "$line" "$a is read as $b"
+    if [ "$amount" != "$b" ]; then fail "$line" "says $a is read as $b, but it is read as $amount"
+    elif [ "$got" = "$want" ]; then ok "$line" "$a is read as $b"
     else fail "$line" "says $a is read as $b, which gives $want; the program gives $got on $a"; fi
     ;;
   band)
@@ -393,20 +433,21 @@ while IFS='	' read -r kind line a b c d; do
     checked=$((checked + 1))
     if [ "$got" = "$base" ]; then ok "$line" "base $base at $lower"
     else fail "$line" "says the base at $lower is $base; the program gives $got"; fi
-    if [ "$upper" != - ]; then
-      want=$((base + (upper - lower) * rate / 10000))
-      got=$(printf '%s\n' "$upper" | "$program_command" 2>&1)
-      checked=$((checked + 1))
-      percent=$((rate / 100))
-      case $((rate % 100)) in
-      0) ;;
-      [1-9]) percent=$percent.0$((rate % 100)) ;;
-      *0) percent=$percent.$((rate % 100 / 10)) ;;
-      *) percent=$percent.$((rate % 100)) ;;
-      esac
-      if [ "$got" = "$want" ]; then ok "$line" "$want at $upper"
-      else fail "$line" "says $base + $percent % of $((upper - lower)) = $want at $upper; the program gives $got"; fi
-    fi
+    # The top band has no upper limit: its rate is checked 100000 above
+    # its lower one.
+    [ "$upper" != - ] || upper=$((lower + 100000))
+    want=$((base + (upper - lower) * rate / 10000))
+    got=$(printf '%s\n' "$upper" | "$program_command" 2>&1)
+    checked=$((checked + 1))
+    percent=$((rate / 100))
+    case $((rate % 100)) in
+    0) ;;
+    [1-9]) percent=$percent.0$((rate % 100)) ;;
+    *0) percent=$percent.$((rate % 100 / 10)) ;;
+    *) percent=$percent.$((rate % 100)) ;;
+    esac
+    if [ "$got" = "$want" ]; then ok "$line" "$want at $upper"
+    else fail "$line" "says $base + $percent % of $((upper - lower)) = $want at $upper; the program gives $got"; fi
     ;;
   example)
     prompt=$a block=$b id=$c unchecked=$d
@@ -446,7 +487,7 @@ while IFS='	' read -r kind line a b c d; do
           fail "$line" "PS> $command: not a PowerShell line this test can run"
           continue 2
         fi
-        checked=$((checked + 1))
+        count_result
         [ "$got" != "$want" ] || { ok "$line" "PS> $command$(bom_said "$boms" "$bom")"; continue; }
         {
           fail "$line" "shows, for PS> $command:"
@@ -458,7 +499,7 @@ while IFS='	' read -r kind line a b c d; do
       continue
       ;;
     esac
-    checked=$((checked + 1))
+    count_result
     [ "$got" != "$want" ] || { ok "$line" "$prompt: $(printf '%s' "$command" | head -n 1)"; continue; }
     {
       fail "$line" "shows, for $command:"
@@ -470,6 +511,6 @@ while IFS='	' read -r kind line a b c d; do
   esac
 done < "$tmp/list"
 
-echo "$name: $checked results checked, $left left out on $platform, $failed wrong"
+echo "$name: $checked results checked, $ran commands run that show none, $left left out on $platform, $failed wrong"
 [ "$checked" -gt 0 ] || { echo "$name: no result found to check"; exit 1; }
 [ "$failed" -eq 0 ]
