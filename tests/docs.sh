@@ -13,9 +13,9 @@
 #   manual page, the lines between .EX and .EE.  A line that starts with
 #   a prompt is a command, the lines after it that start with "> " go on
 #   with it, each as a line of its own, and the lines after those, up to
-#   a blank line or the next prompt, are what it shows.  The commands of one block run in order in
-#   one scratch directory of their own, so a block makes the files it
-#   reads.  What a command writes, standard error too, with line ends
+#   a blank line or the next prompt, are what it shows.  The commands
+#   of one block run in order in one scratch directory of their own, so
+#   a block makes the files it reads.  What a command writes, standard error too, with line ends
 #   that Windows adds (CR) and the last line ends left off, must be what
 #   the block shows, line for line.  The prompts:
 #     "$ "           sh, with a bonus_calculator on PATH that runs COMMAND;
@@ -33,12 +33,12 @@
 #                    .exe, and V a number or a quoted word.  Set-Content
 #                    writes the values one a line, each ending in CR LF;
 #                    Get-Content sends the lines of the file, the loop
-#                    each on its own, after the line and a blank.  What PowerShell
-#                    pipes to a program is the text, each line ending in
-#                    CR LF, in the encoding $OutputEncoding names, which
-#                    may put a UTF-8 byte-order mark first: so every
-#                    piping is run twice, with the mark and without, and
-#                    both must show what the document shows.
+#                    each on its own, after the line and a blank.  What
+#                    PowerShell pipes to a program is the text, each line
+#                    ending in CR LF, in the encoding $OutputEncoding
+#                    names, which may put a UTF-8 byte-order mark first:
+#                    so every piping is run twice, with the mark and
+#                    without, and both must show what the document shows.
 # - Figures in the text: "N gives M", "N is read as M", "N is read as M
 #   and gives K", "N gives M, and so does P", and the same with a list
 #   of subjects ("N and P are both read as M").  N is a code span
