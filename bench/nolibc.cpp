@@ -1,4 +1,4 @@
-// The floor below any C library, x86-64 Linux only: the program's whole
+// The baseline below any C library, x86-64 Linux only: the program's whole
 // contract in raw system calls (rt_sigaction, read, lseek, write and
 // exit_group), with no loader, no C start-up files and no stdio, only a
 // read buffer of its own.  startup.sh runs the table of cases on it before

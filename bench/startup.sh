@@ -2,8 +2,8 @@
 # What one run costs: user-space instructions (callgrind, the same count on
 # a busy machine as on an idle one) and wall time (bench_spawn: each program
 # started directly, with no shell between, the rows taking turns), side by
-# side with the ratio of each to the floor below any C library, or to the
-# floor of the C runtime where that one is not built.  Every row runs in
+# side with the ratio of each to the baseline below any C library, or to
+# the C runtime's baseline where that one is not built.  Every row runs in
 # the same small environment (PATH alone), since the C runtime's start-up
 # work grows with it.
 #
@@ -13,17 +13,17 @@
 #
 #   bonus_calculator         the program as built
 #   bonus_calculator-static  the program, statically linked against musl
-#   floor                    bench/floor.cpp (scanf("%d") and the program's
+#   baseline                 bench/baseline.cpp (scanf("%d") and the program's
 #                            printf, nothing else), built like the program
-#   floor-static             the same, statically linked against musl
+#   baseline-static          the same, statically linked against musl
 #   nolibc                   bench/nolibc.cpp, the program's whole work in
 #                            raw system calls, x86-64 only
 #
 # and a short awk program runs the schedule's bands.  CASE is tests/case.sh
 # and TABLE tests/cases.txt: before anything is measured, nolibc runs every
 # case of the table, and a case it fails fails the benchmark.  Fails too
-# if the program spends more than 1.02 times the floor's instructions, or
-# statically more than 1.05 times the static floor's.  Wall times are
+# if the program spends more than 1.02 times the baseline's instructions,
+# or statically more than 1.05 times the static baseline's.  Wall times are
 # reported, not judged.
 
 set -eu
@@ -69,15 +69,15 @@ for row in "$@"; do
 done
 printf '%s\n' "$awk" -f "$tmp/bonus.awk" > "$tmp/awk.cmd"
 rows=
-for name in bonus_calculator bonus_calculator-static floor floor-static nolibc awk; do
+for name in bonus_calculator bonus_calculator-static baseline baseline-static nolibc awk; do
   [ ! -e "$tmp/$name.cmd" ] || rows="$rows $name"
 done
 label() {
   case $1 in
   bonus_calculator) echo "bonus_calculator" ;;
   bonus_calculator-static) echo "bonus_calculator, musl static" ;;
-  floor) echo "floor.cpp" ;;
-  floor-static) echo "floor.cpp, musl static" ;;
+  baseline) echo "baseline.cpp" ;;
+  baseline-static) echo "baseline.cpp, musl static" ;;
   nolibc) echo "nolibc.cpp, no C library" ;;
   awk) echo "$awk_name -f bonus.awk" ;;
   esac
@@ -95,11 +95,11 @@ run() {
   env -i PATH="$PATH" "$@"
 }
 
-# Each must write the bonus (the floors, the amount), or the comparison
+# Each must write the bonus (the baselines, the amount), or the comparison
 # means nothing.
 want=$(run bonus_calculator < "$tmp/amount")
 for name in $rows; do
-  case $name in floor*) expected=$amount ;; *) expected=$want ;; esac
+  case $name in baseline*) expected=$amount ;; *) expected=$want ;; esac
   got=$(run "$name" < "$tmp/amount")
   if [ "$got" != "$expected" ]; then
     echo "startup.sh: $(label "$name") wrote $got, expected $expected" >&2
@@ -156,25 +156,25 @@ for name in $rows; do
 done
 env -i PATH="$PATH" "$@" > "$tmp/times"
 
-# The ratios are to the floor below any C library where there is one.
-base=nolibc
-[ -e "$tmp/nolibc.cmd" ] || base=floor
+# The ratios are to the baseline below any C library where there is one.
+reference=nolibc
+[ -e "$tmp/nolibc.cmd" ] || reference=baseline
 i=0
 for name in $rows; do
   i=$((i + 1))
   sed -n "${i}p" "$tmp/times" > "$tmp/$name.us"
 done
-base_ir=$(cat "$tmp/$base.ir")
-base_us=$(cut -d' ' -f1 "$tmp/$base.us")
+reference_ir=$(cat "$tmp/$reference.ir")
+reference_us=$(cut -d' ' -f1 "$tmp/$reference.us")
 
 echo "one run on the amount $amount, $(uname -m), $(nproc) cores, environment PATH alone;"
 echo "wall time: median and quartiles of $runs interleaved runs, each started by posix_spawn"
 printf '%-30s %12s %7s %10s %17s %7s\n' "" instructions ratio "wall (us)" "quartiles (us)" ratio
 for name in $rows; do
   read -r median q1 q3 < "$tmp/$name.us"
-  awk -v l="$(label "$name")" -v ir="$(cat "$tmp/$name.ir")" -v bir="$base_ir" \
-      -v m="$median" -v q1="$q1" -v q3="$q3" -v bus="$base_us" 'BEGIN {
-    printf "%-30s %12d %7.2f %10.1f %8.1f-%-8.1f %7.2f\n", l, ir, ir / bir, m, q1, q3, m / bus
+  awk -v l="$(label "$name")" -v ir="$(cat "$tmp/$name.ir")" -v rir="$reference_ir" \
+      -v m="$median" -v q1="$q1" -v q3="$q3" -v rus="$reference_us" 'BEGIN {
+    printf "%-30s %12d %7.2f %10.1f %8.1f-%-8.1f %7.2f\n", l, ir, ir / rir, m, q1, q3, m / rus
   }'
 done
 if ! [ -e "$tmp/bonus_calculator-static.cmd" ]; then
@@ -185,14 +185,14 @@ fi
 status=0
 gate() {
   [ -e "$tmp/$1.cmd" ] || return 0
-  if awk -v ir="$(cat "$tmp/$1.ir")" -v fir="$(cat "$tmp/$2.ir")" -v most="$3" \
-       'BEGIN { exit !(ir > most * fir) }'; then
+  if awk -v ir="$(cat "$tmp/$1.ir")" -v rir="$(cat "$tmp/$2.ir")" -v most="$3" \
+       'BEGIN { exit !(ir > most * rir) }'; then
     echo "$(label "$1") spends more than $3 times the instructions of $(label "$2")" >&2
     status=1
   else
     echo "$(label "$1") is within $3 times the instructions of $(label "$2")"
   fi
 }
-gate bonus_calculator floor 1.02
-gate bonus_calculator-static floor-static 1.05
+gate bonus_calculator baseline 1.02
+gate bonus_calculator-static baseline-static 1.05
 exit $status
