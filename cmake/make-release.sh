@@ -1,29 +1,60 @@
 #!/bin/sh
-# Run by the release target: every archive of a release, made from the
-# source release itself, into one folder with one SHA256SUMS over them.
+# The release command, run by the release target: every archive of a
+# release of SOURCE_DIR's last commit, made and checked, into one folder
+# with one SHA256SUMS over them.
 #
-#   make-release.sh SOURCE_DIR TARBALL OUT
+#   make-release.sh SOURCE_DIR VERSION OUT
+#   make-release.sh --needs
 #
-# TARBALL is the source release that the dist target has just packed from
-# SOURCE_DIR's last commit, so a work tree with changes that are not
-# committed is refused: they would be left out of every archive.
-# Unpacked in a scratch directory, it gives the Debian packages for this
-# machine (dpkg-buildpackage -us -uc -b, which runs the usual suite unless
-# DEB_BUILD_OPTIONS says nocheck), checked with lintian, the Windows ZIP
-# and the static tarball.  OUT is emptied first, and only once all of
-# them are made and checked does it get them, the tarball and SHA256SUMS,
-# and nothing else: a release that fails publishes nothing.
+# VERSION is the one project() sets.  --needs lists the tools the release
+# runs, each with the Debian package that brings it, as TOOL:PACKAGE.
 #
-# Every tool is looked for before anything is built: where one is
-# missing, the release stops and names the Debian packages to install,
-# so that it is never partial.  What it makes depends on the commit alone:
-# archive times come from the commit or from debian/changelog, CPack packs
-# in UTC with fixed directory modes (source-date-epoch.cmake and
-# package-modes.cmake), and neither the caller's umask, locale nor path
-# reaches the bytes.
+# It refuses, before it makes anything and with the reason in its last
+# line, where a tool or a Build-Depends of the Debian package is missing
+# (naming the packages to install), where NEWS or debian/changelog do not
+# name VERSION and one day (tests/versions.sh), or where the work tree has
+# changes that are not committed: the release is of the last commit, so
+# they would be left out of every archive.
+#
+# Then, in a scratch directory:
+#
+# - The source release: the last commit, packed by cmake/dist.cmake.
+#   Unpacked, it holds exactly the files of the commit, and it
+#   configures, builds and passes its usual suite on its own, with the
+#   presets it carries, as its users build it.
+# - The Debian packages for this machine, built from the unpacked source
+#   release (dpkg-buildpackage -us -uc -b, which runs the usual suite
+#   unless DEB_BUILD_OPTIONS says nocheck) and checked as Debian checks
+#   an upload, with lintian.  The .deb holds exactly the program, its
+#   manual page, copyright and changelog; it depends on the C library;
+#   its program is hardened and passes every row of the table of cases.
+# - The Windows ZIP and the static tarball, built from the unpacked
+#   source release with their presets and packed by cpack.  Each holds
+#   exactly what its build installs, and packing leaves its program as
+#   it was built: the .exe byte for byte, and the static program passes
+#   every row of the table of cases.
+#
+# OUT is emptied first, and only once all of them are made and checked
+# does it get them, the source release and SHA256SUMS, and nothing else:
+# a release that fails publishes nothing.  What it makes depends on the
+# commit alone: archive times come from the commit or from
+# debian/changelog, CPack packs in UTC with fixed directory modes
+# (source-date-epoch.cmake and package-modes.cmake), and neither the
+# caller's umask, locale nor path reaches the bytes.
 
 set -eu
-source=$1 tarball=$2 out=$3
+
+# Each tool the release runs, and the Debian package that brings it.
+needs="cmake:cmake git:git sha256sum:coreutils tar:tar gzip:gzip
+dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian
+hardening-check:devscripts i686-w64-mingw32-g++:g++-mingw-w64-i686
+i686-w64-mingw32-windres:binutils-mingw-w64-i686 musl-gcc:musl-tools
+groff:groff-base"
+if [ "${1-}" = --needs ]; then
+  printf '%s\n' $needs
+  exit 0
+fi
+source=$1 version=$2 out=$3
 
 # A release that fails leaves no release behind, not even an earlier one.
 fail() {
@@ -32,18 +63,16 @@ fail() {
   exit 1
 }
 
-# Each tool the release runs, and the Debian package that brings it.
 missing=
-for need in cmake:cmake git:git sha256sum:coreutils tar:tar gzip:gzip \
-  dpkg-buildpackage:dpkg-dev dh:debhelper \
-  i686-w64-mingw32-g++:g++-mingw-w64-i686 i686-w64-mingw32-windres:binutils-mingw-w64-i686 \
-  musl-gcc:musl-tools lintian:lintian groff:groff-base; do
+for need in $needs; do
   command -v "${need%%:*}" > /dev/null 2>&1 || missing="$missing ${need#*:}"
 done
 [ -z "$missing" ] || fail "install first (apt-get install$missing); nothing was made"
 # The Debian package's own Build-Depends, which dpkg-checkbuilddeps
 # names where they are not met.
 (cd "$source" && dpkg-checkbuilddeps) || fail "install the build dependencies named above; nothing was made"
+why=$(sh "$source/tests/versions.sh" sources "$source" "$version" 2>&1) ||
+  fail "$(printf '%s\n' "$why" | tail -n 1); nothing was made"
 changes=$(git -C "$source" status --porcelain)
 [ -z "$changes" ] || fail "commit or remove these first, or they are left out of the release; nothing was made:
 $changes"
@@ -58,10 +87,8 @@ epoch=$(git -C "$source" log -1 --format=%ct)
 # where its path has no blank in it, so work away from the caller's path.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-name=$(basename "$tarball" .tar.gz)
-tar -C "$work" -xzf "$tarball"
+name=bonus_calculator-$version
 tree=$work/$name
-[ -d "$tree" ] || fail "$tarball does not unpack to $name/"
 
 # step LOG COMMAND...: run it in the unpacked tree, its output in LOG,
 # shown where it fails.
@@ -72,17 +99,88 @@ step() {
   (cd "$tree" && "$@") > "$log" 2>&1 || { tail -n 60 "$log"; fail "$* failed"; }
 }
 
+# words: the lines of standard input, sorted, as one word.
+words() {
+  LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'
+}
+
+# exactly WHAT GOT WANT: two sorted lists, each one word, are the same.
+exactly() {
+  echo "release: $1: $2"
+  [ "$2" = "$3" ] || fail "$1 should be exactly: $3"
+}
+
+# runs PROGRAM: the program passes every row of the table of cases, as
+# the Debian package's autopkgtest runs them.
+runs() {
+  (cd "$tree" && sh debian/tests/cases "$1") > "$work/runs.log" 2>&1 ||
+    { cat "$work/runs.log"; fail "$1 fails rows of tests/cases.txt"; }
+  echo "release: $1: $(tail -n 1 "$work/runs.log")"
+}
+
+# The source release, packed as the dist target packs it.
+tarball=$work/$name.tar.gz
+cmake -DGIT="$(command -v git)" -DSOURCE_DIR="$source" -DOUT="$work" -DNAME="$name" \
+  -P "$source/cmake/dist.cmake" > "$work/dist.log" 2>&1 || { cat "$work/dist.log"; fail "dist failed"; }
+exactly "$name.tar.gz holds" "$(tar -tzf "$tarball" | grep -v '/$' | sed "s|^$name/||" | words)" \
+  "$(git -C "$source" ls-tree -r --name-only HEAD | words)"
+tar -C "$work" -xzf "$tarball"
+# Unpacked anywhere else the release is in no git clone; nor is it here.
+GIT_CEILING_DIRECTORIES=$work
+export GIT_CEILING_DIRECTORIES
+step source cmake --workflow --preset default
+
 # The .deb takes its times from debian/changelog, as dpkg-buildpackage
 # sets them; the CPack archives from the commit, as a clone's would.
 (unset SOURCE_DATE_EPOCH; step deb dpkg-buildpackage -us -uc -b)
-# Checked as Debian checks an upload, with the suite's own check of the
-# packages the .changes lists.
-step lintian sh tests/release-checks.sh lintian "$work"
+set -- "$work"/bonus-calculator_*.changes
+[ $# -eq 1 ] || fail "expected one .changes, found: $*"
+step lintian lintian --info --display-info --pedantic --fail-on error,warning "$1"
+set -- "$work"/bonus-calculator_*.deb
+[ $# -eq 1 ] || fail "expected one .deb, found: $*"
+deb=$1
+exactly "${deb##*/} holds" "$(dpkg-deb -c "$deb" | grep -v '^d' | sed 's/.* \.\//\//' | words)" \
+  "/usr/bin/bonus_calculator /usr/share/doc/bonus-calculator/changelog.gz /usr/share/doc/bonus-calculator/copyright /usr/share/man/man1/bonus_calculator.1.gz"
+dpkg-deb -f "$deb" Depends | grep -q -E '(^|, )libc6( |,|$)' ||
+  fail "${deb##*/} does not depend on libc6"
+dpkg-deb -x "$deb" "$work/deb"
+# The stack protector and control-flow protection cannot show, as
+# tests/hardening.sh says.
+hardening-check --nostackprotector --nocfprotection "$work/deb/usr/bin/bonus_calculator" > "$work/hardening.log" ||
+  { cat "$work/hardening.log"; fail "the .deb's program is not hardened"; }
+runs "$work/deb/usr/bin/bonus_calculator"
+
 SOURCE_DATE_EPOCH=$epoch
 export SOURCE_DATE_EPOCH
 for preset in windows-i686 linux-static; do
   step "$preset" sh -c "cmake --preset $preset -DBUILD_TESTING=OFF &&
-    cmake --build build/$preset && cd build/$preset && cpack"
+    cmake --build build/$preset && cd build/$preset && cpack &&
+    cmake --install . --prefix $work/$preset.installed"
+  set -- "$tree/build/$preset"/bonus_calculator-*.zip "$tree/build/$preset"/bonus_calculator-*.tar.gz
+  archive=
+  for file in "$@"; do
+    [ ! -e "$file" ] || [ -z "$archive" ] || fail "more than one archive in build/$preset"
+    [ ! -e "$file" ] || archive=$file
+  done
+  [ -n "$archive" ] || fail "no archive in build/$preset"
+  (cd "${archive%/*}" && sha256sum -c "${archive##*/}.sha256") > /dev/null ||
+    fail "${archive##*/}.sha256 does not match"
+  top=${archive##*/}
+  top=${top%.zip}
+  top=${top%.tar.gz}
+  mkdir "$work/$preset.unpacked"
+  (cd "$work/$preset.unpacked" && cmake -E tar xf "$archive")
+  exactly "${archive##*/} holds" "$(cd "$work/$preset.unpacked/$top" && find . -type f | sed 's|^\./||' | words)" \
+    "$(cd "$work/$preset.installed" && find . -type f | sed 's|^\./||' | words)"
+  case $preset in
+  windows-i686)
+    cmp "$tree/build/$preset/bonus_calculator.exe" "$work/$preset.unpacked/$top/bonus_calculator.exe" ||
+      fail "packing changed bonus_calculator.exe"
+    ;;
+  *)
+    runs "$work/$preset.unpacked/$top/bin/bonus_calculator"
+    ;;
+  esac
 done
 
 # The release is gathered beside the work and moved into place whole.

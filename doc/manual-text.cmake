@@ -1,12 +1,13 @@
 # The manual page as plain text, for a reader with no man: rendered as
-# man(1) renders it on an 80-column terminal, without the overstrikes
-# and escapes that make bold and underline there, with CRLF line ends
-# so that Notepad shows its lines.
+# man(1) renders it on an 80-column terminal, but with no word hyphenated
+# across two lines and without the overstrikes and escapes that make
+# bold and underline there, with CRLF line ends so that Notepad shows its
+# lines.
 #
 #   cmake -DGROFF=... -DPAGE=bonus_calculator.1 -DOUT=bonus_calculator.txt -P manual-text.cmake
 set(ENV{LC_ALL} C)
 execute_process(
-  COMMAND ${GROFF} -t -man -Tascii -P-cbou -rLL=80n -rLT=80n ${PAGE}
+  COMMAND ${GROFF} -t -man -Tascii -P-cbou -rLL=80n -rLT=80n -rHY=0 ${PAGE}
   OUTPUT_VARIABLE text
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -7,9 +7,10 @@
 # is fed on standard input from a file, its arguments are passed after
 # COMMAND, and the test passes when standard output holds exactly the
 # expected bytes, standard error is empty, the exit status is 0 and, where
-# the row says what must be left unread, the rest of the file holds just
-# that.  -n leaves the rest unchecked, for a C library that does not give
-# back at exit what it has read ahead.
+# the row gives the rest, what the run leaves of the file for the next
+# reader is just that.  -n leaves the rest unchecked, for a C library that
+# does not give back at exit what it has read ahead.  A failure names the
+# table's line and the row.
 
 set -u
 # shellcheck source=tests/verdict.sh
@@ -25,27 +26,18 @@ fi
 table=$1 name=$2
 shift 2
 table_row "$table" "$name" || exit 1
-[ -n "$row_has_rest" ] || rest_checked=
 
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
+row_files "$tmp" || exit 1
+[ -n "$rest_checked" ] || rm -f "$tmp/rest-want"
 
-# The fields are printf formats: that is how the table spells its bytes.
-# shellcheck disable=SC2059
-printf -- "$row_input" > "$tmp/in"
-# shellcheck disable=SC2059
-printf -- "$row_output" > "$tmp/want"
-if [ -n "$rest_checked" ]; then
-  # shellcheck disable=SC2059
-  printf -- "$row_rest" > "$tmp/unread-want"
-fi
-
-# What the program leaves of the file is there for the next reader.
+# The rest of the file is there for the next reader.
 {
   # shellcheck disable=SC2086
   "$@" $row_args > "$tmp/out" 2> "$tmp/err"
   status=$?
-  cat > "$tmp/unread"
+  cat > "$tmp/rest"
 } < "$tmp/in"
 
-verdict "$status"
+verdict "$status" "$table:$row_number: row $name"

@@ -1,14 +1,19 @@
 #!/bin/sh
-# Run the static program in an empty root: a directory holding nothing but
-# the program, entered with chroot as root or, for any other user, in a
-# user namespace of its own.  Exits 77 (skipped) where neither is allowed.
+# Run a row of the table of cases on the static program in an empty root:
+# a directory holding nothing but the program, entered with chroot as root
+# or, for any other user, in a user namespace of its own.  Exits 77
+# (skipped) where neither is allowed.
 #
-#   empty-root.sh PROGRAM
+#   empty-root.sh TABLE ROW PROGRAM
 
 set -u
+set -f
 # shellcheck source=tests/verdict.sh
 . "${0%/*}/verdict.sh"
-program=$1
+# shellcheck source=tests/table.sh
+. "${0%/*}/table.sh"
+table=$1 name=$2 program=$3
+table_row "$table" "$name" || exit 1
 
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
@@ -25,8 +30,8 @@ else
   exit 77
 fi
 
-printf '250000' > "$tmp/in"
-printf '20000' > "$tmp/want"
+# What the run leaves of its input is not looked at.
+row_files "$tmp" && rm -f "$tmp/rest-want" || exit 1
 # shellcheck disable=SC2086
-$enter "$tmp/root" /bonus_calculator < "$tmp/in" > "$tmp/out" 2> "$tmp/err"
-verdict $?
+$enter "$tmp/root" /bonus_calculator $row_args < "$tmp/in" > "$tmp/out" 2> "$tmp/err"
+verdict $? "$table:$row_number: row $name, in an empty root"

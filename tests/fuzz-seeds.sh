@@ -11,8 +11,8 @@ set -f
 table=$1 dir=$2
 
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
 for name in $(table_names "$table"); do
-  table_row "$table" "$name" || exit 1
-  # shellcheck disable=SC2059
-  printf -- "$row_input" > "$dir/$name" || exit 1
+  table_row "$table" "$name" && row_files "$tmp" && mv "$tmp/in" "$dir/$name" || exit 1
 done

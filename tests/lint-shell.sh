@@ -2,7 +2,7 @@
 # Check every shell script of the source tree with shellcheck, at the
 # level of warnings.
 #
-#   lint-shell.sh SHELLCHECK SOURCE-DIR [GIT]
+#   lint-shell.sh SOURCE-DIR [GIT]
 #
 # A shell script is a file whose first line runs sh, bash, dash or ksh,
 # directly or through env, or whose name ends in .sh.  In a git checkout
@@ -14,7 +14,10 @@
 # itself, with a "# shellcheck disable=SCnnnn" line that says why.
 
 set -u
-shellcheck=$1 source=$2 git=${3-}
+# shellcheck source=tests/needs.sh
+. "${0%/*}/needs.sh"
+source=$1 git=${2-}
+needs shellcheck shellcheck
 
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
@@ -51,5 +54,5 @@ if [ $# -eq 0 ]; then
   exit 1
 fi
 echo "$# scripts:" "$@"
-"$shellcheck" --version | sed -n 's/^version: /shellcheck /p'
-exec "$shellcheck" -S warning -- "$@"
+shellcheck --version | sed -n 's/^version: /shellcheck /p'
+exec shellcheck -S warning -- "$@"

@@ -51,4 +51,4 @@ broken-pipe)
   ;;
 esac
 
-verdict "$status"
+verdict "$status" "tests/streams.sh: $stream"

@@ -1,10 +1,12 @@
 #!/bin/sh
-# Run the program on a set of amounts and check each bonus against exact
-# integer arithmetic (the shell's, with no floating point in it).
+# Run the program on a set of amounts and check each bonus against the
+# oracle, exact-bonus (tests/exact-bonus.cpp), which works it out in exact
+# integers.
 #
-#   sweep.sh limits|ends|stride|bands PART/PARTS COMMAND...
+#   sweep.sh limits|ends|stride|bands PART/PARTS ORACLE... -- COMMAND...
 #
-#   limits  every amount within 100 of 0 and of each band limit
+#   limits  every amount within 100 of 0 and of each band limit (the
+#           oracle's "limits" lists them)
 #   ends    the 101 amounts at each end of the 32-bit range
 #   stride  2001 amounts spread across the whole range
 #   bands   2008 amounts spread across -1000..2000000, so about 100 or
@@ -12,35 +14,28 @@
 #
 # PART/PARTS checks only every PARTS-th amount of the set, from the PART-th
 # on (1/1 is the whole set): the parts of a set run side by side, and each
-# still reaches across all of it.
+# still reaches across all of it.  ORACLE and COMMAND each run behind the
+# build's emulator, if it has one.
 
 set -u
 set -f
 set=$1
 part=${2%/*} parts=${2#*/}
 shift 2
+oracle=
+while [ $# -gt 0 ] && [ "$1" != -- ]; do
+  oracle="$oracle $1"
+  shift
+done
+shift
 
-# The schedule in thousandths: band limits and rates per mille.  A band's
-# base is what the bands below it pay across their whole width.
-limits="100000 200000 400000 600000 1000000"
-rates="100 75 50 30 15 10"
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
 
-# bonus AMOUNT: the exact bonus, truncated toward zero as the shell's
-# division does.
-bonus() {
-  amount=$1 below=0 base=0
-  # shellcheck disable=SC2086
-  set -- $rates
-  for limit in $limits; do
-    if [ "$amount" -le "$limit" ]; then
-      break
-    fi
-    base=$((base + (limit - below) * $1 / 1000))
-    below=$limit
-    shift
-  done
-  echo $((base + (amount - below) * $1 / 1000))
-}
+# The band limits, from the oracle, for the sets that gather around them.
+# shellcheck disable=SC2086
+limits=$($oracle limits | tr -d '\r') || exit 1
+[ -n "$limits" ] || { echo "the oracle gave no limits:$oracle"; exit 1; }
 
 # steps FIRST LAST STEP: FIRST, FIRST + STEP and so on, up to LAST.
 steps() {
@@ -82,21 +77,36 @@ amounts() {
   esac
 }
 
-checked=0 failed=0 index=0
+index=0
 for amount in $(amounts); do
   index=$((index + 1))
-  if [ $(((index - part) % parts)) -ne 0 ]; then
-    continue
+  if [ $(((index - part) % parts)) -eq 0 ]; then
+    echo "$amount"
   fi
-  want=$(bonus "$amount")
+done > "$tmp/amounts"
+
+# One run of the oracle for the whole part; a Windows oracle ends its
+# lines in CR LF.
+# shellcheck disable=SC2086
+$oracle < "$tmp/amounts" | tr -d '\r' > "$tmp/expected" || {
+  echo "the oracle failed:$oracle"
+  exit 1
+}
+if [ "$(wc -l < "$tmp/expected")" -ne "$(wc -l < "$tmp/amounts")" ]; then
+  echo "the oracle gave $(wc -l < "$tmp/expected") bonuses for $(wc -l < "$tmp/amounts") amounts"
+  exit 1
+fi
+
+checked=0 failed=0
+while read -r amount want; do
   # Standard error joins the answer, so that a message shows as a wrong one.
   got=$(printf '%s' "$amount" | "$@" 2>&1)
   status=$?
   if [ "$got" != "$want" ] || [ "$status" -ne 0 ]; then
-    echo "amount $amount: expected $want, got $got (exit status $status)"
+    echo "amount $amount: expected $want (tests/exact-bonus.h), got $got (exit status $status)"
     failed=$((failed + 1))
   fi
   checked=$((checked + 1))
-done
+done < "$tmp/expected"
 echo "$set $part/$parts: $checked amounts, $failed wrong"
 [ "$failed" -eq 0 ] && [ "$checked" -gt 0 ]

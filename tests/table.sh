@@ -15,11 +15,12 @@ table_names() {
 
 # table_row TABLE NAME: the fields of the row called NAME, as row_input,
 # row_output, row_rest and row_args; row_has_rest is "yes" where the row
-# gives REST and empty where it does not.  Fails where there is no such
-# row.
+# gives REST and empty where it does not, and row_number is the row's
+# line in TABLE.  Fails where there is no such row.
 table_row() {
-  row_line=
+  row_line='' row_number=0
   while IFS= read -r row_line; do
+    row_number=$((row_number + 1))
     case $row_line in
     "$2 "* | "$2	"*) break ;;
     esac
@@ -46,4 +47,16 @@ table_row() {
     row_args=${row_line#*\"}
     ;;
   esac
+}
+
+# row_files DIR: the bytes the row's fields spell, as printf(1) formats,
+# in DIR/in (INPUT), DIR/want (OUTPUT) and, where the row gives REST,
+# DIR/rest-want.
+# shellcheck disable=SC2059
+row_files() {
+  printf -- "$row_input" > "$1/in" || return 1
+  printf -- "$row_output" > "$1/want" || return 1
+  if [ -n "$row_has_rest" ]; then
+    printf -- "$row_rest" > "$1/rest-want"
+  fi
 }

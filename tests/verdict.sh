@@ -1,12 +1,13 @@
 # shellcheck shell=sh disable=SC2154
 # Sourced by the test drivers.
 #
-#   verdict STATUS
+#   verdict STATUS WHERE
 #
 # Passes (exit 0) when the run exited with STATUS 0, left $tmp/err empty
 # and, where it wrote $tmp/out, wrote exactly the bytes of $tmp/want;
-# where $tmp/unread-want exists, $tmp/unread, what the run left of its
-# input, must hold exactly its bytes.
+# where $tmp/rest-want exists, $tmp/rest, the rest of the run's input,
+# which it left for the next reader, must hold exactly its bytes.  A
+# failure is told under WHERE, the file and row that say what is right.
 
 # differs WHAT GOT WANT: say so, with both sets of bytes, if GOT is not
 # byte for byte WANT.
@@ -20,10 +21,11 @@ differs() {
 
 verdict() {
   fail=0
+  echo "$2:"
   if [ -e "$tmp/out" ] && differs "standard output" "$tmp/out" "$tmp/want"; then
     fail=1
   fi
-  if [ -e "$tmp/unread-want" ] && differs "left unread" "$tmp/unread" "$tmp/unread-want"; then
+  if [ -e "$tmp/rest-want" ] && differs "the rest" "$tmp/rest" "$tmp/rest-want"; then
     fail=1
   fi
   if [ -s "$tmp/err" ]; then

@@ -70,7 +70,7 @@ if [ "$1" = -w ]; then
 fi
 document=$1
 shift
-name=${document##*/}
+name=$document
 # The examples run in directories of their own, so COMMAND's words that
 # name files are taken from here; the program's own file is the last.
 for word in "$@"; do
@@ -454,7 +454,10 @@ while IFS='	' read -r kind line a b c d; do
     if [ "$block" != "$block_now" ]; then
       block_now=$block
       block_dir=$tmp/block.$block
-      mkdir "$block_dir"
+      # As in the folder an archive unpacks to, the program is also
+      # bin/bonus_calculator.
+      mkdir -p "$block_dir/bin"
+      cp "$tmp/bin/bonus_calculator" "$block_dir/bin/"
     fi
     if [ "${unchecked%%:*}" = "$platform" ]; then
       printf '%s\n' "$name:$line: left out on $platform: ${unchecked#*:}"

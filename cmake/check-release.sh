@@ -1,0 +1,197 @@
+#!/bin/sh
+# The release-check target: the release command itself, checked on the
+# last commit of SOURCE_DIR, whose project() sets VERSION.
+#
+#   check-release.sh SOURCE_DIR VERSION SCRATCH
+#
+# Each check works in a clone of the commit of its own, below SCRATCH,
+# which is emptied first:
+#
+# - What the release refuses.  It stops before it makes anything, with
+#   the reason in its last line, and leaves no release behind, not even
+#   an earlier one: with no tools on PATH at all, naming the package of
+#   every tool it needs; with project(VERSION) raised, and committed,
+#   but no NEWS entry for it, naming NEWS and both versions; and with an
+#   edit and a new file not committed, naming both.
+# - The same bytes twice.  The release target makes the release in two
+#   clones at other paths, the first under umask 022, UTC and the C
+#   locale, the second at a path with a blank in it, under umask 077,
+#   another time zone and another locale, started at least a minute after
+#   the first, with SOURCE_DATE_EPOCH not set: the two folders must hold
+#   the five archives and SHA256SUMS, byte for byte the same.  The first
+#   is made with every check the release makes; the second leaves out the
+#   Debian package's own run of the suite (DEB_BUILD_OPTIONS=nocheck).
+#   Where two files differ, diffoscope, if installed, shows how.
+# - The Debian package as installed: autopkgtest installs the first
+#   release's .deb on this machine, runs debian/tests/ against it and
+#   removes it again, with a check that nothing is left.  It changes the
+#   machine, so it runs only when asked for, with
+#   BONUS_CALCULATOR_INSTALL_TESTS=yes in the environment, as root, and
+#   only where bonus-calculator is not installed already; otherwise it is
+#   left out, and the last line says why.
+
+set -eu
+source=$1 version=$2 scratch=$3
+unset SOURCE_DATE_EPOCH
+rm -rf "$scratch"
+mkdir -p "$scratch"
+commit=$(git -C "$source" rev-parse HEAD)
+maker=$source/cmake/make-release.sh
+echo "release-check: commit $commit"
+
+fail() {
+  echo "release-check: $*" >&2
+  exit 1
+}
+
+# clone DIR: a clone of the commit in DIR.
+clone() {
+  git clone --quiet "$source" "$1"
+  git -C "$1" checkout --quiet --detach "$commit"
+}
+
+# refused WHAT LOG PATTERN...: the release that wrote LOG failed before it
+# made anything, and its last line matches every PATTERN.
+refused() {
+  what=$1 log=$2
+  shift 2
+  cat "$log"
+  last=$(tail -n 1 "$log")
+  for pattern in "$@"; do
+    printf '%s\n' "$last" | grep -q -E -e "$pattern" ||
+      fail "$what: the last line does not say $pattern"
+  done
+  # Every step the release takes says so before it starts.
+  ! grep -E '^release: (cmake|dpkg-buildpackage|lintian|sh) ' "$log" ||
+    fail "$what: the release went on to make something"
+  echo "release-check: $what: refused"
+}
+
+# No tools at all: it names every package.
+dir=$scratch/missing-tools
+mkdir -p "$dir/no-tools" "$dir/release"
+: > "$dir/release/stale"
+if env PATH="$dir/no-tools" /bin/sh "$maker" "$source" "$version" "$dir/release" > "$dir/log" 2>&1; then
+  cat "$dir/log"
+  fail "a release was made with no tools"
+fi
+packages=$(sh "$maker" --needs | sed 's/.*://' | tr '\n' ' ' | sed 's/ $//')
+refused "no tools" "$dir/log" "apt-get install $packages\\)" "nothing was made"
+[ ! -e "$dir/release" ] || fail "no tools: an earlier release is left"
+
+# project(VERSION) raised, with no NEWS entry.
+dir=$scratch/version
+clone "$dir/clone"
+raised=$(echo "$version" | awk -F . -v OFS=. '{ $NF = $NF + 1; print }')
+sed -i "s/^  VERSION $version\$/  VERSION $raised/" "$dir/clone/CMakeLists.txt"
+git -C "$dir/clone" diff --quiet && fail "no VERSION $version line in CMakeLists.txt to raise"
+git -C "$dir/clone" -c user.name=release-check -c user.email=release-check@invalid \
+  commit --quiet -a -m "Raise the version to $raised"
+if (cd "$dir/clone" && cmake --preset default -DBUILD_TESTING=OFF &&
+  mkdir build/default/release && : > build/default/release/stale &&
+  cmake --build build/default --target release) > "$dir/log" 2>&1; then
+  cat "$dir/log"
+  fail "a release was made with NEWS still at $version"
+fi
+refused "no NEWS entry" "$dir/log" "NEWS" "$version" "$raised" "nothing was made"
+[ ! -e "$dir/clone/build/default/release" ] || fail "no NEWS entry: an earlier release is left"
+
+# An edit and a new file, not committed.
+dir=$scratch/uncommitted
+clone "$dir/clone"
+echo >> "$dir/clone/NEWS"
+: > "$dir/clone/new-file"
+mkdir "$dir/release"
+: > "$dir/release/stale"
+if sh "$maker" "$dir/clone" "$version" "$dir/release" > "$dir/log" 2>&1; then
+  cat "$dir/log"
+  fail "a release was made from a work tree with changes"
+fi
+grep -q 'M NEWS' "$dir/log" && grep -q '?? new-file' "$dir/log" ||
+  { cat "$dir/log"; fail "uncommitted: the changes are not named"; }
+refused "uncommitted changes" "$dir/log" "nothing was made|new-file"
+[ ! -e "$dir/release" ] || fail "uncommitted: an earlier release is left"
+
+# release DIR UMASK TZ LOCALE [DEB_BUILD_OPTIONS]: the release target, as a
+# maintainer runs it, in a clone in DIR.
+release() {
+  echo "release-check: the release in $1 (umask $2, TZ=$3, LC_ALL=$4${5:+, DEB_BUILD_OPTIONS=$5})"
+  if ! (
+    umask "$2"
+    TZ=$3 LC_ALL=$4
+    export TZ LC_ALL
+    if [ -n "${5-}" ]; then
+      DEB_BUILD_OPTIONS=$5
+      export DEB_BUILD_OPTIONS
+    fi
+    mkdir "$1"
+    clone "$1/bonus-calculator"
+    cd "$1/bonus-calculator"
+    cmake --preset default && cmake --build build/default --target release
+  ) > "$1.log" 2>&1; then
+    tail -n 80 "$1.log"
+    fail "the release in $1 failed"
+  fi
+  grep '^release: ' "$1.log"
+}
+
+start=$(date +%s)
+release "$scratch/one" 022 UTC C
+wait=$((start + 60 - $(date +%s)))
+if [ "$wait" -gt 0 ]; then
+  sleep "$wait"
+fi
+release "$scratch/second try" 077 Asia/Kolkata C.UTF-8 nocheck
+
+one=$scratch/one/bonus-calculator/build/default/release
+second="$scratch/second try/bonus-calculator/build/default/release"
+arch=$(dpkg --print-architecture)
+want="SHA256SUMS bonus-calculator-dbgsym_${version}_$arch.deb bonus-calculator_${version}_$arch.deb bonus_calculator-$version-linux-x86_64-static.tar.gz bonus_calculator-$version-win32.zip bonus_calculator-$version.tar.gz"
+status=0
+for dir in "$one" "$second"; do
+  (cd "$dir" && sha256sum -c SHA256SUMS) || status=1
+  listing=$(cd "$dir" && ls | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+  if [ "$listing" != "$want" ]; then
+    echo "release-check: $dir holds $listing, not $want"
+    status=1
+  fi
+done
+cat "$one/SHA256SUMS"
+for file in $want; do
+  if ! cmp -s "$one/$file" "$second/$file"; then
+    echo "release-check: $file differs between the two releases"
+    status=1
+    if command -v diffoscope > /dev/null; then
+      diffoscope "$one/$file" "$second/$file" || true
+    fi
+  fi
+done
+[ "$status" -eq 0 ] || fail "the two releases of one commit differ"
+echo "release-check: the two releases are the same, byte for byte"
+
+# The Debian package as installed.
+left_out=
+if [ "${BONUS_CALCULATOR_INSTALL_TESTS-}" != yes ]; then
+  left_out="it installs bonus-calculator on this machine and removes it again: set BONUS_CALCULATOR_INSTALL_TESTS=yes to ask for it"
+elif [ "$(id -u)" -ne 0 ]; then
+  left_out="it needs root to install the package"
+elif dpkg-query -W -f='${Status}' bonus-calculator 2> /dev/null | grep -q -v 'not-installed'; then
+  left_out="bonus-calculator is installed already, and is left as it is"
+elif ! command -v autopkgtest > /dev/null; then
+  fail "the autopkgtest needs autopkgtest (apt-get install autopkgtest)"
+fi
+if [ -n "$left_out" ]; then
+  echo "release-check: passed; the autopkgtest is left out: $left_out"
+  exit 0
+fi
+trap 'dpkg --purge bonus-calculator > /dev/null 2>&1 || true' EXIT
+trap 'exit 130' HUP INT TERM
+clone "$scratch/autopkgtest-source"
+autopkgtest "$one/bonus-calculator_${version}_$arch.deb" "$scratch/autopkgtest-source" -- null
+dpkg --purge bonus-calculator
+trap - EXIT
+for path in /usr/bin/bonus_calculator /usr/share/man/man1/bonus_calculator.1.gz \
+  /usr/share/doc/bonus-calculator; do
+  [ ! -e "$path" ] || fail "$path is left after removal"
+done
+echo "release-check: passed, the autopkgtest too"

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Install the build below a prefix of the test's own and check what it
+# puts in place: exactly FILES, and a program that runs a row of the
+# table of cases.
+#
+#   install.sh CMAKE BUILD_DIR PREFIX FILES PROGRAM TABLE ROW [EMULATOR...]
+#
+# FILES is every file the install must put in place below PREFIX and no
+# other, sorted, as one word; PROGRAM is the installed program's path
+# among them, run through EMULATOR where one is given.  PREFIX is emptied
+# first.
+
+set -eu
+cmake=$1 build=$2 prefix=$3 want=$4 program=$5 table=$6 row=$7
+shift 7
+
+rm -rf "$prefix"
+mkdir -p "$prefix"
+"$cmake" --install "$build" --prefix "$prefix"
+got=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+echo "installed: $got"
+if [ "$got" != "$want" ]; then
+  echo "expected exactly: $want"
+  exit 1
+fi
+sh "${0%/*}/case.sh" "$table" "$row" "$@" "$prefix/$program"
