@@ -61,8 +61,9 @@ refused() {
     printf '%s\n' "$last" | grep -q -E -e "$pattern" ||
       fail "$what: the last line does not say $pattern"
   done
-  # Every step the release takes says so before it starts.
-  ! grep -E '^release: (cmake|dpkg-buildpackage|lintian|sh) ' "$log" ||
+  # Every step the release takes says so before it starts, and the
+  # refusal is the one line it wrote.
+  [ "$(grep -c '^release: ' "$log")" -eq 1 ] ||
     fail "$what: the release went on to make something"
   echo "release-check: $what: refused"
 }
@@ -109,7 +110,7 @@ if sh "$maker" "$dir/clone" "$version" "$dir/release" > "$dir/log" 2>&1; then
 fi
 grep -q 'M NEWS' "$dir/log" && grep -q '?? new-file' "$dir/log" ||
   { cat "$dir/log"; fail "uncommitted: the changes are not named"; }
-refused "uncommitted changes" "$dir/log" "nothing was made|new-file"
+refused "uncommitted changes" "$dir/log" "new-file"
 [ ! -e "$dir/release" ] || fail "uncommitted: an earlier release is left"
 
 # release DIR UMASK TZ LOCALE [DEB_BUILD_OPTIONS]: the release target, as a

@@ -90,13 +90,15 @@ trap 'rm -rf "$work"' EXIT
 name=bonus_calculator-$version
 tree=$work/$name
 
-# step LOG COMMAND...: run it in the unpacked tree, its output in LOG,
-# shown where it fails.
+# step NAME WHAT COMMAND...: run COMMAND in the unpacked tree, its output
+# in NAME.log, shown where it fails, with the summary of any suite it
+# ran.
 step() {
-  log=$work/$1.log
-  shift
-  echo "release: $*"
-  (cd "$tree" && "$@") > "$log" 2>&1 || { tail -n 60 "$log"; fail "$* failed"; }
+  log=$work/$1.log what=$2
+  shift 2
+  echo "release: $what"
+  (cd "$tree" && "$@") > "$log" 2>&1 || { tail -n 60 "$log"; fail "$what failed"; }
+  sed -n 's/^\([0-9]*% tests passed.*\)/release:   its suite: \1/p' "$log"
 }
 
 # words: the lines of standard input, sorted, as one word.
@@ -110,32 +112,36 @@ exactly() {
   [ "$2" = "$3" ] || fail "$1 should be exactly: $3"
 }
 
-# runs PROGRAM: the program passes every row of the table of cases, as
-# the Debian package's autopkgtest runs them.
+# runs PROGRAM WHAT: the program passes every row of the table of cases,
+# as the Debian package's autopkgtest runs them.
 runs() {
   (cd "$tree" && sh debian/tests/cases "$1") > "$work/runs.log" 2>&1 ||
-    { cat "$work/runs.log"; fail "$1 fails rows of tests/cases.txt"; }
-  echo "release: $1: $(tail -n 1 "$work/runs.log")"
+    { cat "$work/runs.log"; fail "$2 fails rows of tests/cases.txt"; }
+  echo "release: $2, on the table of cases: $(tail -n 1 "$work/runs.log")"
 }
 
 # The source release, packed as the dist target packs it.
 tarball=$work/$name.tar.gz
 cmake -DGIT="$(command -v git)" -DSOURCE_DIR="$source" -DOUT="$work" -DNAME="$name" \
   -P "$source/cmake/dist.cmake" > "$work/dist.log" 2>&1 || { cat "$work/dist.log"; fail "dist failed"; }
-exactly "$name.tar.gz holds" "$(tar -tzf "$tarball" | grep -v '/$' | sed "s|^$name/||" | words)" \
-  "$(git -C "$source" ls-tree -r --name-only HEAD | words)"
+files=$(git -C "$source" ls-tree -r --name-only HEAD | words)
+[ "$(tar -tzf "$tarball" | grep -v '/$' | sed "s|^$name/||" | words)" = "$files" ] ||
+  fail "$name.tar.gz does not hold exactly the files of the last commit"
+echo "release: $name.tar.gz holds the $(echo "$files" | wc -w) files of the last commit"
 tar -C "$work" -xzf "$tarball"
 # Unpacked anywhere else the release is in no git clone; nor is it here.
 GIT_CEILING_DIRECTORIES=$work
 export GIT_CEILING_DIRECTORIES
-step source cmake --workflow --preset default
+step source "the source release, unpacked: cmake --workflow --preset default" \
+  cmake --workflow --preset default
 
 # The .deb takes its times from debian/changelog, as dpkg-buildpackage
 # sets them; the CPack archives from the commit, as a clone's would.
-(unset SOURCE_DATE_EPOCH; step deb dpkg-buildpackage -us -uc -b)
+(unset SOURCE_DATE_EPOCH; step deb "the Debian packages: dpkg-buildpackage -us -uc -b" \
+  dpkg-buildpackage -us -uc -b)
 set -- "$work"/bonus-calculator_*.changes
 [ $# -eq 1 ] || fail "expected one .changes, found: $*"
-step lintian lintian --info --display-info --pedantic --fail-on error,warning "$1"
+step lintian "lintian on ${1##*/}" lintian --info --display-info --pedantic --fail-on error,warning "$1"
 set -- "$work"/bonus-calculator_*.deb
 [ $# -eq 1 ] || fail "expected one .deb, found: $*"
 deb=$1
@@ -148,14 +154,15 @@ dpkg-deb -x "$deb" "$work/deb"
 # tests/hardening.sh says.
 hardening-check --nostackprotector --nocfprotection "$work/deb/usr/bin/bonus_calculator" > "$work/hardening.log" ||
   { cat "$work/hardening.log"; fail "the .deb's program is not hardened"; }
-runs "$work/deb/usr/bin/bonus_calculator"
+echo "release: the .deb's program is hardened"
+runs "$work/deb/usr/bin/bonus_calculator" "the .deb's program"
 
 SOURCE_DATE_EPOCH=$epoch
 export SOURCE_DATE_EPOCH
 for preset in windows-i686 linux-static; do
-  step "$preset" sh -c "cmake --preset $preset -DBUILD_TESTING=OFF &&
-    cmake --build build/$preset && cd build/$preset && cpack &&
-    cmake --install . --prefix $work/$preset.installed"
+  step "$preset" "the $preset archive: cmake --preset $preset, cpack" \
+    sh -c "cmake --preset $preset -DBUILD_TESTING=OFF && cmake --build build/$preset &&
+      cd build/$preset && cpack && cmake --install . --prefix $work/$preset.installed"
   set -- "$tree/build/$preset"/bonus_calculator-*.zip "$tree/build/$preset"/bonus_calculator-*.tar.gz
   archive=
   for file in "$@"; do
@@ -178,7 +185,7 @@ for preset in windows-i686 linux-static; do
       fail "packing changed bonus_calculator.exe"
     ;;
   *)
-    runs "$work/$preset.unpacked/$top/bin/bonus_calculator"
+    runs "$work/$preset.unpacked/$top/bin/bonus_calculator" "the static program"
     ;;
   esac
 done
