@@ -50,16 +50,16 @@ clone() {
   git -C "$1" checkout --quiet --detach "$commit"
 }
 
-# refused WHAT LOG PATTERN...: the release that wrote LOG failed before it
-# made anything, and its last line matches every PATTERN.
+# refused WHAT LOG TEXT...: the release that wrote LOG failed before it
+# made anything, and its last line holds every TEXT.
 refused() {
   what=$1 log=$2
   shift 2
   cat "$log"
   last=$(tail -n 1 "$log")
-  for pattern in "$@"; do
-    printf '%s\n' "$last" | grep -q -E -e "$pattern" ||
-      fail "$what: the last line does not say $pattern"
+  for text in "$@"; do
+    printf '%s\n' "$last" | grep -q -F -e "$text" ||
+      fail "$what: the last line does not say $text"
   done
   # Every step the release takes says so before it starts, and the
   # refusal is the one line it wrote.
@@ -77,7 +77,7 @@ if env PATH="$dir/no-tools" /bin/sh "$maker" "$source" "$version" "$dir/release"
   fail "a release was made with no tools"
 fi
 packages=$(sh "$maker" --needs | sed 's/.*://' | tr '\n' ' ' | sed 's/ $//')
-refused "no tools" "$dir/log" "apt-get install $packages\\)" "nothing was made"
+refused "no tools" "$dir/log" "apt-get install $packages)" "nothing was made"
 [ ! -e "$dir/release" ] || fail "no tools: an earlier release is left"
 
 # project(VERSION) raised, with no NEWS entry.
