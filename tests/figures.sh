@@ -110,9 +110,12 @@ esac
 #                                              the lines shown)
 #   gives LINE INPUT OUTPUT
 #   readas LINE INPUT AMOUNT
-#   band LINE LOWER UPPER RATE BASE           (RATE in hundredths of a per
+#   band LINE LOWER UPPER RATE BASE FIRST     (RATE in hundredths of a per
 #                                              cent; UPPER - for the
-#                                              top band)
+#                                              top band; FIRST yes for
+#                                              the band with no lower
+#                                              limit)
+#   worked LINE AMOUNT FROM TO RATE EXCESS ABOVE PART BASE BONUS
 #   error LINE MESSAGE
 awk -v format="$format" -v dir="$tmp" '
 function unroff(s) {
@@ -141,6 +144,33 @@ function word(i,  w) {
   return w
 }
 function claim(kind, i, a, b) { printf "%s\t%d\t%s\t%s\n", kind, tline[i], a, b > (dir "/list") }
+function error(line, message) { printf "error\t%d\t%s\n", line, message > (dir "/list") }
+# A rate such as "7.5" in hundredths of a per cent, or "" where it is no
+# rate.
+function hundredths(r,  whole, frac) {
+  if (r !~ /^[0-9]+(\.[0-9][0-9]?)?$/) return ""
+  whole = r; frac = ""
+  if (index(r, ".")) { whole = substr(r, 1, index(r, ".") - 1); frac = substr(r, index(r, ".") + 1) }
+  return whole * 100 + substr(frac "00", 1, 2)
+}
+# A worked example, from the subject at I on: "N lies in the band from LO
+# to HI: R % of the E above L is P, and the band\047s base of B brings it
+# to M".  Returns the index after it, or 0 where the words are not those
+# of one.
+function worked(i,  form, nf, f, k, v, m, got) {
+  nf = split("lies in the band from # to # R % of the # above # is # and the band\047s base of # brings it to #", form, " ")
+  k = i + 1; m = 0
+  for (f = 1; f <= nf; f++) {
+    if (form[f] == "#") { if ((v = number(k)) == "") return 0; got[++m] = v }
+    else if (form[f] == "R") { if ((v = hundredths(word(k))) == "") return 0; got[++m] = v }
+    else if (word(k) != form[f]) return 0
+    k++
+  }
+  printf "worked\t%d\t%s", tline[i], subject(i) > (dir "/list")
+  for (f = 1; f <= m; f++) printf "\t%s", got[f] > (dir "/list")
+  printf "\n" > (dir "/list")
+  return k
+}
 # The claims of a paragraph, read left to right; each word belongs to
 # one claim at most.
 function claims(  i, j, k, m, s, subj, count, v, w) {
@@ -152,9 +182,14 @@ function claims(  i, j, k, m, s, subj, count, v, w) {
       subj[++count] = j
       if (word(j + 1) == "and" && subject(j + 2) != "") { j += 2; continue }
       if (tok[j] ~ /,$/ && subject(j + 1) != "") { j++; continue }
+      if (tok[j + 1] == "," && subject(j + 2) != "") { j += 2; continue }
       break
     }
     k = j + 1
+    if (count == 1 && word(k) == "lies") {
+      if ((k = worked(i)) == 0) { error(tline[i], "cannot read the worked example of " subject(i) " (the form is at the head of tests/figures.sh)"); k = i + 2 }
+      i = k; continue
+    }
     if ((word(k) == "gives" || word(k) == "give") && (v = number(k + 1)) != "") {
       for (m = 1; m <= count; m++) claim("gives", subj[m], subject(subj[m]), v)
       k += 2
@@ -165,7 +200,7 @@ function claims(  i, j, k, m, s, subj, count, v, w) {
     }
     if (word(k) == "is" || word(k) == "are") {
       k++
-      if (word(k) == "both") k++
+      if (word(k) == "both" || word(k) == "all") k++
       if (word(k) == "read" && word(k + 1) == "as" && (v = number(k + 2)) != "") {
         for (m = 1; m <= count; m++) claim("readas", subj[m], subject(subj[m]), v)
         k += 3
@@ -222,33 +257,46 @@ function cells(s, sep,  m, i, f) {
   for (i = 1; i <= m; i++) { cell[i] = f[i]; gsub(/^[ \t]+|[ \t]+$/, "", cell[i]) }
   return m
 }
-# A row of a schedule table, its columns named by the header.
+# A row of a schedule table, its columns named by the header.  The rows
+# run from the band with no lower limit ("up to N") to the top band ("N
+# and above"), each starting just above the one before it ends; tprev is
+# where the band before ends, "-" after the top band.
 function header(m,  i) {
   split("", col)
   for (i = 1; i <= m; i++) col[cell[i]] = i
   intable = ("Amounts" in col) && ("Rate" in col) && ("Base" in col)
+  tprev = ""; tline0 = NR
 }
-function band(line,  a, lower, upper, f, r, whole, frac, base) {
-  a = cell[col["Amounts"]]; lower = ""; upper = ""
-  if (a ~ /^up to [0-9]+$/) { lower = 0; upper = substr(a, 7) }
+function band(line,  a, lower, upper, f, r, base, first) {
+  a = cell[col["Amounts"]]; lower = ""; upper = ""; first = "no"
+  if (a ~ /^up to [0-9]+$/) { lower = 0; upper = substr(a, 7); first = "yes" }
   else if (a ~ /^[0-9]+ to [0-9]+$/) { split(a, f, " "); lower = f[1] - 1; upper = f[3] }
   else if (a ~ /^[0-9]+ and above$/) { split(a, f, " "); lower = f[1] - 1 }
-  else { printf "error\t%d\tcannot read the amounts \"%s\"\n", line, a > (dir "/list"); return }
+  else { error(line, "cannot read the amounts \"" a "\""); return }
+  if (tprev == "-") error(line, "a band after the top band")
+  else if (first == "yes" && tprev != "") error(line, "only the first band can be \"up to\"")
+  else if (first == "no" && tprev == "") error(line, "the first band is not \"up to\" a limit")
+  else if (first == "no" && lower != tprev) {
+    error(line, "the band starts at " lower + 1 ", but the band before ends at " tprev ": " (lower < tprev ? "they overlap" : "amounts between them are in no band"))
+  }
+  tprev = (upper == "") ? "-" : upper
   if ("Excess over" in col && cell[col["Excess over"]] != lower "") {
-    printf "error\t%d\tthe excess is over %s, but the band starts above %s\n", line, cell[col["Excess over"]], lower > (dir "/list")
+    error(line, "the excess is over " cell[col["Excess over"]] ", but the band starts above " lower)
     return
   }
   r = cell[col["Rate"]]; sub(/ *%$/, "", r)
-  whole = r; frac = ""
-  if (index(r, ".")) { whole = substr(r, 1, index(r, ".") - 1); frac = substr(r, index(r, ".") + 1) }
-  frac = substr(frac "00", 1, 2)
   base = cell[col["Base"]]
-  if (r !~ /^[0-9]+(\.[0-9][0-9]?)?$/ || base !~ /^[0-9]+$/) {
-    printf "error\t%d\tcannot read the rate \"%s\" or the base \"%s\"\n", line, cell[col["Rate"]], base > (dir "/list")
+  if (hundredths(r) == "" || base !~ /^[0-9]+$/) {
+    error(line, "cannot read the rate \"" cell[col["Rate"]] "\" or the base \"" base "\"")
     return
   }
   if (upper == "") upper = "-"
-  printf "band\t%d\t%s\t%s\t%d\t%s\n", line, lower, upper, whole * 100 + frac, base > (dir "/list")
+  printf "band\t%d\t%s\t%s\t%d\t%s\t%s\n", line, lower, upper, hundredths(r), base, first > (dir "/list")
+}
+# The end of a schedule table.
+function table_end(line) {
+  if (intable && tprev != "" && tprev != "-") error(line, "the table ends without a top band, \"N and above\"")
+  intable = 0; tprev = ""
 }
 {
   line = $0; sub(/\r$/, "", line)
@@ -266,7 +314,7 @@ format == "roff" {
   if (line ~ /^\.EE/) { finish(); inexample = 0; unchecked = ""; next }
   if (inexample) { exline(unroff(line), NR); next }
   if (line ~ /^\.TS/) { claims(); ints = 1; tsformat = 1; theader = 1; next }
-  if (line ~ /^\.TE/) { ints = 0; intable = 0; next }
+  if (line ~ /^\.TE/) { ints = 0; table_end(NR); next }
   if (ints) {
     if (tsformat) { if (line ~ /\.$/) tsformat = 0; next }
     if (line == "_") next
@@ -279,7 +327,8 @@ format == "roff" {
     if (m ~ /^"/) { sub(/^"/, "", m); r = m; sub(/".*/, "", m); sub(/^[^"]*"/, "", r); gsub(/[" ]/, "", r) }
     else if (line ~ /^\.B |^\.I /) r = ""
     else { r = m; sub(/ .*/, "", m); sub(/^[^ ]* */, "", r); gsub(/[" ]/, "", r) }
-    add(m r, NR, 1)
+    # Punctuation after a bold word is no part of it.
+    if (r ~ /^[,.;:)]+$/) { add(m, NR, 1); add(r, NR, 0) } else add(m r, NR, 1)
     next
   }
   if (line ~ /^\./) { claims(); next }
@@ -304,11 +353,12 @@ format == "roff" {
     if (!intable && !inrows) { header(m); inrows = 1 } else if (intable) band(NR)
     next
   }
-  inrows = 0; intable = 0
+  if (inrows) table_end(NR - 1)
+  inrows = 0
   if (line ~ /^ *$/ || line ~ /^#/) { claims(); next }
   prose(line, NR)
 }
-END { finish(); claims() }
+END { finish(); claims(); if (inrows) table_end(NR) }
 ' "$document" || exit 1
 touch "$tmp/list"
 
@@ -404,8 +454,62 @@ bom_said() {
   esac
 }
 
+# run AMOUNT: what the program writes on AMOUNT, fed as a line.
+run() {
+  printf '%s\n' "$1" | "$program_command" 2>&1
+}
+
+# percent RATE: a rate given in hundredths of a per cent, as the documents
+# write it: 750 is 7.5.
+percent() {
+  case $(($1 % 100)) in
+  0) echo $(($1 / 100)) ;;
+  [1-9]) echo "$(($1 / 100)).0$(($1 % 100))" ;;
+  *0) echo "$(($1 / 100)).$(($1 % 100 / 10))" ;;
+  *) echo "$(($1 / 100)).$(($1 % 100))" ;;
+  esac
+}
+
+# check_band LINE LOWER UPPER RATE BASE FIRST: the band above LOWER, up to
+# UPPER ("-" for the top band), pays RATE on top of BASE.  The program must
+# pay BASE at LOWER, and BASE plus RATE on the band's width at UPPER (for
+# the top band, 100000 above LOWER), worked out here in integers.  And the
+# limits must be where the program changes rate: 1000 above UPPER, and
+# 1000 below LOWER but for the FIRST band, which has no lower limit, it
+# pays other than RATE from BASE would.
+check_band() {
+  line=$1 lower=$2 upper=$3 rate=$4 base=$5 first=$6
+  checked=$((checked + 1))
+  got=$(run "$lower")
+  if [ "$got" = "$base" ]; then ok "$line" "base $base at $lower"
+  else fail "$line" "says the base at $lower is $base; the program gives $got"; fi
+  top=$upper
+  [ "$upper" != - ] || top=$((lower + 100000))
+  want=$((base + (top - lower) * rate / 10000))
+  got=$(run "$top")
+  checked=$((checked + 1))
+  if [ "$got" = "$want" ]; then ok "$line" "$want at $top"
+  else fail "$line" "says $base + $(percent "$rate") % of $((top - lower)) = $want at $top; the program gives $got"; fi
+  if [ "$upper" != - ]; then
+    past=$((upper + 1000))
+    same=$((base + (past - lower) * rate / 10000))
+    got=$(run "$past")
+    checked=$((checked + 1))
+    if [ "$got" != "$same" ]; then ok "$line" "another rate above $upper"
+    else fail "$line" "says the band ends at $upper, but at $past the program still pays $(percent "$rate") % on the excess over $lower: $got"; fi
+  fi
+  if [ "$first" != yes ]; then
+    before=$((lower - 1000))
+    same=$((base - 1000 * rate / 10000))
+    got=$(run "$before")
+    checked=$((checked + 1))
+    if [ "$got" != "$same" ]; then ok "$line" "another rate below $lower"
+    else fail "$line" "says the band starts above $lower, but at $before the program pays $(percent "$rate") % from $base too: $got"; fi
+  fi
+}
+
 block_now=
-while IFS='	' read -r kind line a b c d; do
+while IFS='	' read -r kind line a b c d e f g h i; do
   case $kind in
   error)
     fail "$line" "$a"
@@ -428,26 +532,28 @@ while IFS='	' read -r kind line a b c d; do
     else fail "$line" "says $a is read as $b, which gives $want; the program gives $got on $a"; fi
     ;;
   band)
-    lower=$a upper=$b rate=$c base=$d
-    got=$(printf '%s\n' "$lower" | "$program_command" 2>&1)
+    check_band "$line" "$a" "$b" "$c" "$d" "$e"
+    ;;
+  worked)
+    amount=$a from=$b to=$c rate=$d excess=$e above=$f part=$g base=$h bonus=$i
+    check_band "$line" $((from - 1)) "$to" "$rate" "$base" no
     checked=$((checked + 1))
-    if [ "$got" = "$base" ]; then ok "$line" "base $base at $lower"
-    else fail "$line" "says the base at $lower is $base; the program gives $got"; fi
-    # The top band has no upper limit: its rate is checked 100000 above
-    # its lower one.
-    [ "$upper" != - ] || upper=$((lower + 100000))
-    want=$((base + (upper - lower) * rate / 10000))
-    got=$(printf '%s\n' "$upper" | "$program_command" 2>&1)
-    checked=$((checked + 1))
-    percent=$((rate / 100))
-    case $((rate % 100)) in
-    0) ;;
-    [1-9]) percent=$percent.0$((rate % 100)) ;;
-    *0) percent=$percent.$((rate % 100 / 10)) ;;
-    *) percent=$percent.$((rate % 100)) ;;
-    esac
-    if [ "$got" = "$want" ]; then ok "$line" "$want at $upper"
-    else fail "$line" "says $base + $percent % of $((upper - lower)) = $want at $upper; the program gives $got"; fi
+    got=$(run "$amount")
+    if [ "$above" -ne $((from - 1)) ]; then
+      fail "$line" "says the excess is over $above, but the band starts above $((from - 1))"
+    elif [ "$amount" -lt "$from" ] || [ "$amount" -gt "$to" ]; then
+      fail "$line" "says $amount lies in the band from $from to $to"
+    elif [ "$excess" -ne $((amount - above)) ]; then
+      fail "$line" "says $amount is $excess above $above, but it is $((amount - above)) above it"
+    elif [ "$part" -ne $((excess * rate / 10000)) ]; then
+      fail "$line" "says $(percent "$rate") % of $excess is $part, but it is $((excess * rate / 10000))"
+    elif [ "$bonus" -ne $((base + part)) ]; then
+      fail "$line" "says $base and $part make $bonus, but they make $((base + part))"
+    elif [ "$got" != "$bonus" ]; then
+      fail "$line" "says $amount gives $bonus; the program gives $got"
+    else
+      ok "$line" "$amount: $(percent "$rate") % of $excess is $part, and $base brings it to $bonus"
+    fi
     ;;
   example)
     prompt=$a block=$b id=$c unchecked=$d
