@@ -8,11 +8,12 @@
 # which is emptied first:
 #
 # - What the release refuses.  It stops before it makes anything, with
-#   the reason in its last line, and leaves no release behind, not even
-#   an earlier one: with no tools on PATH at all, naming the package of
-#   every tool it needs; with project(VERSION) raised, and committed,
-#   but no NEWS entry for it, naming NEWS and both versions; and with an
-#   edit and a new file not committed, naming both.
+#   the reason in its last line, and leaves no release behind: with no
+#   tools on PATH at all, naming the package of every tool it needs; with
+#   project(VERSION) raised, and committed, but no NEWS entry for it,
+#   naming NEWS and both versions, and leaving no earlier release either;
+#   and with an edit and a new file not committed, naming both, and
+#   leaving no earlier release either.
 # - The same bytes twice.  The release target makes the release in two
 #   clones at other paths, the first under umask 022, UTC and the C
 #   locale, the second at a path with a blank in it, under umask 077,
@@ -68,17 +69,16 @@ refused() {
   echo "release-check: $what: refused"
 }
 
-# No tools at all: it names every package.
+# No tools at all, not even rm: it names every package.
 dir=$scratch/missing-tools
-mkdir -p "$dir/no-tools" "$dir/release"
-: > "$dir/release/stale"
+mkdir -p "$dir/no-tools"
 if env PATH="$dir/no-tools" /bin/sh "$maker" "$source" "$version" "$dir/release" > "$dir/log" 2>&1; then
   cat "$dir/log"
   fail "a release was made with no tools"
 fi
 packages=$(sh "$maker" --needs | sed 's/.*://' | tr '\n' ' ' | sed 's/ $//')
 refused "no tools" "$dir/log" "apt-get install $packages)" "nothing was made"
-[ ! -e "$dir/release" ] || fail "no tools: an earlier release is left"
+[ ! -e "$dir/release" ] || fail "no tools: a release is left"
 
 # project(VERSION) raised, with no NEWS entry.
 dir=$scratch/version

@@ -1,13 +1,15 @@
 #!/bin/sh
-# Run every result a document shows against the built program.
+# Run every figure a document shows against the built program.
 #
-#   docs.sh [-w CMD-RUNNER] DOCUMENT COMMAND...
+#   figures.sh [-w CMD-RUNNER] DOCUMENT COMMAND...
 #
 # COMMAND is the program, behind an emulator if need be.  DOCUMENT is the
-# source of a document: a manual page (a name ending in .1 or .1.in), or
-# markdown or plain text (anything else).  What it checks, read from the
-# document itself, so that a new figure written in one of these forms is
-# checked as soon as it is written:
+# source of a document, named as a failure names it: a manual page (a
+# name ending in .1 or .1.in), or markdown or plain text (anything else).
+# The figures are read from the document in the forms below, so that a
+# new one written in one of them is checked as soon as it is written; a
+# figure in no such form is not seen, so every figure of the documents is
+# written in one.
 #
 # - Examples.  In markdown and plain text, an indented block; in a
 #   manual page, the lines between .EX and .EE.  A line that starts with
@@ -15,9 +17,11 @@
 #   with it, each as a line of its own, and the lines after those, up to
 #   a blank line or the next prompt, are what it shows.  The commands
 #   of one block run in order in one scratch directory of their own, so
-#   a block makes the files it reads.  What a command writes, standard error too, with line ends
-#   that Windows adds (CR) and the last line ends left off, must be what
-#   the block shows, line for line.  The prompts:
+#   a block makes the files it reads; there, as in the folder an archive
+#   unpacks to, the program is also bin/bonus_calculator.  What a command
+#   writes, standard error too, with line ends that Windows adds (CR) and
+#   the last line ends left off, must be what the block shows, line for
+#   line.  The prompts:
 #     "$ "           sh, with a bonus_calculator on PATH that runs COMMAND;
 #     "C:\...> "     Windows' cmd, with bonus_calculator.exe in the current
 #                    directory, run as CMD-RUNNER cmd /c LINE: only in a
@@ -41,26 +45,38 @@
 #                    without, and both must show what the document shows.
 # - Figures in the text: "N gives M", "N is read as M", "N is read as M
 #   and gives K", "N gives M, and so does P", and the same with a list
-#   of subjects ("N and P are both read as M").  N is a code span
-#   (`...`) or a bold argument (.B), or a word that starts with a digit
-#   or a sign; it is fed to the program as a line of its own.  "is read
-#   as M" means that M is what a reader of "%d" takes from the start of
-#   N (worked out here from the text: blanks, a sign, digits, clamped to
-#   the 32-bit range), and that the program gives on N what it gives
-#   on M.
+#   of subjects ("N and P are both read as M", "N, P and Q are all read
+#   as M").  N is a code span (`...`) or a bold argument (.B), or a word
+#   that starts with a digit or a sign; it is fed to the program as a
+#   line of its own.  "is read as M" means that M is what a reader of
+#   "%d" takes from the start of N (worked out here from the text:
+#   blanks, a sign, digits, clamped to the 32-bit range), and that the
+#   program gives on N what it gives on M.
+# - Worked examples, in this form and no other: "N lies in the band from
+#   LO to HI: R % of the E above L is P, and the band's base of B brings
+#   it to M".  The band is checked as a row of a table (below), and the
+#   steps in integers: L is just below LO, N is in the band, E is N - L,
+#   P is R % of E, truncated, M is B + P, and the program gives M on N.
+#   A sentence with "N lies" in it that is not in this form fails.
 # - Schedule tables: a table with the columns Amounts, Rate and Base
-#   (and, where it has it, Excess over, the band's lower limit).  The
-#   program must pay the base at the band's lower limit and, at its
-#   upper limit (100000 above the lower one, for the top band), the base
-#   plus the rate on the band's width up to there, worked out here in
-#   integers from the table's own figures.
+#   (and, where it has it, Excess over, the band's lower limit), a row a
+#   band, each written "up to HI", "LO to HI" or "LO and above".  The
+#   rows must run from the one band "up to" a limit to the one top band
+#   "and above", each starting just above the one before ends, with no
+#   gap and no overlap.  For each band the program must pay the base at
+#   its lower limit and, at its upper limit (100000 above the lower one,
+#   for the top band), the base plus the rate on the band's width up to
+#   there, worked out here in integers from the document's own figures.
+#   And its limits must be where the program changes rate: 1000 above
+#   the upper limit, and 1000 below the lower one but for the first band,
+#   the program pays other than the band's rate from its base would.
 #
 # An example that cannot hold on a platform says so in a comment before
 # its block, or before a prompt in it ("unchecked on windows: why", in
 # <!-- --> or .\"): there the block's commands from that point on are
 # left out, and the test says so.  The platform is windows with -w,
-# posix otherwise.  A stale figure fails, naming the document's line,
-# what it says and what the program gives.
+# posix otherwise.  A stale figure fails, naming the document's path and
+# line, what it says and what the program gives.
 
 set -u
 cmd_runner='' platform=posix
