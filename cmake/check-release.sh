@@ -57,7 +57,8 @@ refused() {
   what=$1 log=$2
   shift 2
   cat "$log"
-  last=$(tail -n 1 "$log")
+  # The last line the release wrote, before make's own.
+  last=$(grep -v -E '^g?make(\[[0-9]+\])?: ' "$log" | tail -n 1)
   for text in "$@"; do
     printf '%s\n' "$last" | grep -q -F -e "$text" ||
       fail "$what: the last line does not say $text"
