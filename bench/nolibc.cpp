@@ -58,7 +58,7 @@ extern "C" [[noreturn]] __attribute__((force_align_arg_pointer)) void _start()
 
     int c = next();
     // A UTF-8 byte-order mark is skipped only whole and only at the start;
-    // part of one is no number, and the byte that broke it is left unread.
+    // part of one is no number, and the rest starts at the byte that broke it.
     static const int mark[] = {0xEF, 0xBB, 0xBF};
     int marked = 0;
     while (marked < 3 && c == mark[marked]) {

@@ -45,7 +45,7 @@ printf '%s\n' $amount > "$tmp/amount"
 # The schedule's bands as a user would write them without the program.
 # The reader is awk's own: int() of the first field of the first line, so
 # no byte-order mark is skipped, nothing is clamped to the int range and
-# nothing is left unread for the next reader.  It writes the program's
+# no rest is left for the next reader.  It writes the program's
 # bonus on the plain amount measured, and is checked on that alone.
 cat > "$tmp/bonus.awk" <<'AWK'
 {

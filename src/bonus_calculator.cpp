@@ -98,8 +98,8 @@ int main()
         if (magnitude > most)
             magnitude = most;
     }
-    // Like scanf, leave the character that ended the number unread, for
-    // whoever reads standard input next.
+    // Like scanf, leave the rest, from the character that ended the number
+    // on, for whoever reads standard input next.
     if (c != EOF)
         ungetc(c, stdin);
     const int amount = static_cast<int>(negative ? -magnitude : magnitude);

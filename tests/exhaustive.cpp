@@ -1,9 +1,9 @@
 // Every int amount, INT_MIN to INT_MAX, written as decimal text and read by
 // the program's own main (in-memory-stdio.h), against the bonus worked out
-// in exact integers.  Each run must also call printf once, return 0, take
-// all of the text, push back only what it read and ignore SIGPIPE.  The
-// amounts are cut into blocks that the threads, one for each core (or
-// BONUS_CALCULATOR_THREADS of them), take in turn.
+// in exact integers.  Each run must also call printf once, return 0, read
+// all of the text, leaving no rest, push back only what it read and
+// ignore SIGPIPE.  The amounts are cut into blocks that the threads, one
+// for each core (or BONUS_CALCULATOR_THREADS of them), take in turn.
 //
 // Exits 0 when all 2^32 amounts were checked and every one was right; else
 // prints the first few wrong ones and exits 1.
@@ -87,7 +87,7 @@ struct wrong {
   int status;
   int ungetc_faults;
   int sigpipe_ignored;
-  size_t consumed;
+  size_t rest_start;
   size_t size;
 };
 
@@ -145,7 +145,7 @@ void check(worker *w)
         r->status = status;
         r->ungetc_faults = s->ungetc_faults;
         r->sigpipe_ignored = s->sigpipe_ignored;
-        r->consumed = in_memory_stdio_consumed();
+        r->rest_start = in_memory_stdio_rest_start();
         r->size = size;
       }
       ++w->wrongs;
@@ -264,9 +264,9 @@ int main()
     if (!lowest)
       break;
     printf("wrong: amount %lld: paid %d in %d calls of printf, expected %lld in 1; "
-           "returned %d; took %u of %u bytes; %d wrong push-backs; SIGPIPE %s\n",
+           "returned %d; left the rest from byte %u of %u; %d wrong push-backs; SIGPIPE %s\n",
            lowest->amount, lowest->paid, lowest->printf_calls, lowest->expected,
-           lowest->status, static_cast<unsigned>(lowest->consumed),
+           lowest->status, static_cast<unsigned>(lowest->rest_start),
            static_cast<unsigned>(lowest->size), lowest->ungetc_faults,
            lowest->sigpipe_ignored ? "ignored" : "not ignored");
     after = lowest->amount;

@@ -1,10 +1,10 @@
 // libFuzzer target: each input is the whole of standard input for one run
-// of the program's own main (in-memory-stdio.h).  The amount and the bytes
-// a reader like scanf("%d") takes are worked out here from the bytes
-// alone, the bonus in exact integers, and the run must match: the bonus
-// handed to printf in one call, the same bytes taken (the rest left
-// unread), only the byte just read pushed back, SIGPIPE ignored, status 0.
-// Anything else aborts, and libFuzzer keeps the input.
+// of the program's own main (in-memory-stdio.h).  The amount, and where
+// the rest starts after a reader like scanf("%d") has read it, are worked
+// out here from the bytes alone, the bonus in exact integers, and the run
+// must match: the bonus handed to printf in one call, the rest left from
+// the same byte on, only the byte just read pushed back, SIGPIPE ignored,
+// status 0.  Anything else aborts, and libFuzzer keeps the input.
 
 #define IN_MEMORY_STDIO_CALLER
 #include "exact-bonus.h"
@@ -17,7 +17,7 @@ namespace {
 
 struct reading {
   long long amount;
-  size_t taken;
+  size_t rest_start;
 };
 
 bool white(unsigned char c)
@@ -33,9 +33,10 @@ bool digit(unsigned char c)
 // What a reader of one amount makes of INPUT.  A whole UTF-8 byte-order
 // mark (EF BB BF) at the very start is passed over.  Part of one (EF, or
 // EF BB, then anything else or the end) is no amount: the bytes of it are
-// taken and the byte that broke it is left.  Then white space, a sign and
-// the digits are taken, up to the first byte that cannot go on; digits
-// beyond the int range clamp to its nearest end.  No digits, amount 0.
+// read, and the rest starts at the byte that broke it.  Then white space,
+// a sign and the digits are read, up to the first byte that cannot go on;
+// digits beyond the int range clamp to its nearest end.  No digits,
+// amount 0.
 reading read_amount(const unsigned char *input, size_t size)
 {
   static const unsigned char mark[] = {0xEF, 0xBB, 0xBF};
@@ -81,19 +82,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
   in_memory_stdio_start(data, size);
   const int status = bonus_calculator_main();
-  if (in_memory_run_right(status, bonus, want.taken))
+  if (in_memory_run_right(status, bonus, want.rest_start))
     return 0;
 
   const in_memory_stdio *s = in_memory_stdio_state();
-  const size_t taken = in_memory_stdio_consumed();
+  const size_t rest_start = in_memory_stdio_rest_start();
   show_bytes("input", data, size);
-  fprintf(stderr, "expected amount %lld, bonus %lld in 1 call, %u bytes taken, status 0\n",
-          want.amount, bonus, static_cast<unsigned>(want.taken));
+  fprintf(stderr, "expected amount %lld, bonus %lld in 1 call, the rest from byte %u, status 0\n",
+          want.amount, bonus, static_cast<unsigned>(want.rest_start));
   fprintf(stderr,
-          "got printf(\"%s\", %d) in %d calls, %u bytes taken, status %d, "
+          "got printf(\"%s\", %d) in %d calls, the rest from byte %u, status %d, "
           "%d wrong push-backs, SIGPIPE %s\n",
           s->printf_format ? s->printf_format : "", s->printf_value, s->printf_calls,
-          static_cast<unsigned>(taken), status, s->ungetc_faults,
+          static_cast<unsigned>(rest_start), status, s->ungetc_faults,
           s->sigpipe_ignored ? "ignored" : "not ignored");
   abort();
 }

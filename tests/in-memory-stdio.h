@@ -75,9 +75,9 @@ inline void in_memory_stdio_start(const unsigned char *input, size_t size)
   s->sigpipe_ignored = 0;
 }
 
-// How many bytes of standard input the run took and left taken: the read
-// position less a character pushed back.
-inline size_t in_memory_stdio_consumed()
+// Where the rest of standard input starts, which the run left for the
+// next reader: the read position less a character pushed back.
+inline size_t in_memory_stdio_rest_start()
 {
   const struct in_memory_stdio *s = in_memory_stdio_state();
   return s->position - (s->pushed_back != EOF ? 1 : 0);
@@ -93,15 +93,15 @@ const int in_memory_sigpipe_expected = 0;
 #endif
 
 // Whether the run just made was right: it handed printf BONUS in one call
-// (printf itself has seen to the format), returned 0 (STATUS), left TAKEN
-// bytes of its input taken, pushed back only the character it had just
-// read and ignored SIGPIPE.  BONUS is a long long, so that an exact figure
+// (printf itself has seen to the format), returned 0 (STATUS), left the
+// rest of its input from byte REST_START on, pushed back only the
+// character it had just read and ignored SIGPIPE.  BONUS is a long long, so that an exact figure
 // out of the int range cannot match by wrapping.
-inline bool in_memory_run_right(int status, long long bonus, size_t taken)
+inline bool in_memory_run_right(int status, long long bonus, size_t rest_start)
 {
   const struct in_memory_stdio *s = in_memory_stdio_state();
   return s->printf_calls == 1 && s->printf_value == bonus && status == 0 &&
-         in_memory_stdio_consumed() == taken && s->ungetc_faults == 0 &&
+         in_memory_stdio_rest_start() == rest_start && s->ungetc_faults == 0 &&
          s->sigpipe_ignored == in_memory_sigpipe_expected;
 }
 
