@@ -10,9 +10,13 @@
 # failure is told under WHERE, the file and row that say what is right.
 
 # differs WHAT GOT WANT: say so, with both sets of bytes, if GOT is not
-# byte for byte WANT.
+# byte for byte WANT: as text where both are printable, else byte by byte.
 differs() {
   cmp -s "$2" "$3" && return 1
+  if [ -z "$(cat "$2" "$3" | LC_ALL=C tr -d '[:print:]')" ]; then
+    echo "$1: expected \"$(cat "$3")\", got \"$(cat "$2")\""
+    return 0
+  fi
   echo "$1: expected"
   od -An -c "$3"
   echo "got"
