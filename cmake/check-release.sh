@@ -4,8 +4,8 @@
 #
 #   check-release.sh SOURCE_DIR VERSION SCRATCH
 #
-# Each check works in a clone of the commit of its own, below SCRATCH,
-# which is emptied first:
+# The checks work below SCRATCH, which is emptied first, each in a clone
+# of the commit of its own but for the first, which changes nothing:
 #
 # - What the release refuses.  It stops before it makes anything, with
 #   the reason in its last line, and leaves no release behind: with no
@@ -19,7 +19,7 @@
 #   locale, the second at a path with a blank in it, under umask 077,
 #   another time zone and another locale, started at least a minute after
 #   the first, with SOURCE_DATE_EPOCH not set: the two folders must hold
-#   the five archives and SHA256SUMS, byte for byte the same.  The first
+#   the files the README lists and SHA256SUMS, byte for byte the same.  The first
 #   is made with every check the release makes; the second leaves out the
 #   Debian package's own run of the suite (DEB_BUILD_OPTIONS=nocheck).
 #   Where two files differ, diffoscope, if installed, shows how.
@@ -57,8 +57,8 @@ refused() {
   what=$1 log=$2
   shift 2
   cat "$log"
-  # The last line the release wrote, before make's own.
-  last=$(grep -v -E '^g?make(\[[0-9]+\])?: ' "$log" | tail -n 1)
+  # The last line the release wrote, before the build tool's own.
+  last=$(grep -v -E '^(g?make(\[[0-9]+\])?|ninja): ' "$log" | tail -n 1)
   for text in "$@"; do
     printf '%s\n' "$last" | grep -q -F -e "$text" ||
       fail "$what: the last line does not say $text"
@@ -111,7 +111,7 @@ if sh "$maker" "$dir/clone" "$version" "$dir/release" > "$dir/log" 2>&1; then
 fi
 grep -q 'M NEWS' "$dir/log" && grep -q '?? new-file' "$dir/log" ||
   { cat "$dir/log"; fail "uncommitted: the changes are not named"; }
-refused "uncommitted changes" "$dir/log" "new-file"
+refused "uncommitted changes" "$dir/log" "commit or remove the changes above" "nothing was made"
 [ ! -e "$dir/release" ] || fail "uncommitted: an earlier release is left"
 
 # release DIR UMASK TZ LOCALE [DEB_BUILD_OPTIONS]: the release target, as a
@@ -147,14 +147,20 @@ release "$scratch/second try" 077 Asia/Kolkata C.UTF-8 nocheck
 
 one=$scratch/one/bonus-calculator/build/default/release
 second="$scratch/second try/bonus-calculator/build/default/release"
-arch=$(dpkg --print-architecture)
-want="SHA256SUMS bonus-calculator-dbgsym_${version}_$arch.deb bonus-calculator_${version}_$arch.deb bonus_calculator-$version-linux-x86_64-static.tar.gz bonus_calculator-$version-win32.zip bonus_calculator-$version.tar.gz"
+# What a release holds is what the README's "Getting it" lists for its
+# readers, one file an item, with SHA256SUMS beside them; the Debian
+# packages there are amd64's, the machine releases are made on.
+want=$({
+  echo SHA256SUMS
+  sed -n '/^## Getting it/,/^## /s/^- `\([^`]*<version>[^`]*\)`: .*/\1/p' "$source/README.md" |
+    sed "s/<version>/$version/g"
+} | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 status=0
 for dir in "$one" "$second"; do
   (cd "$dir" && sha256sum -c SHA256SUMS) || status=1
   listing=$(cd "$dir" && ls | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
   if [ "$listing" != "$want" ]; then
-    echo "release-check: $dir holds $listing, not $want"
+    echo "release-check: $dir holds $listing, not what README.md lists: $want"
     status=1
   fi
 done
@@ -189,7 +195,7 @@ fi
 trap 'dpkg --purge bonus-calculator > /dev/null 2>&1 || true' EXIT
 trap 'exit 130' HUP INT TERM
 clone "$scratch/autopkgtest-source"
-autopkgtest "$one/bonus-calculator_${version}_$arch.deb" "$scratch/autopkgtest-source" -- null
+autopkgtest "$one/bonus-calculator_${version}_$(dpkg --print-architecture).deb" "$scratch/autopkgtest-source" -- null
 dpkg --purge bonus-calculator
 trap - EXIT
 for path in /usr/bin/bonus_calculator /usr/share/man/man1/bonus_calculator.1.gz \

@@ -27,7 +27,8 @@
 #   unless DEB_BUILD_OPTIONS says nocheck) and checked as Debian checks
 #   an upload, with lintian.  The .deb holds exactly the program, its
 #   manual page, copyright and changelog; it depends on the C library;
-#   its program is hardened and passes every row of the table of cases.
+#   its program passes every row of the table of cases (the package's
+#   suite has checked that it is hardened, link.hardened).
 # - The Windows ZIP and the static tarball, built from the unpacked
 #   source release with their presets and packed by cpack.  Each holds
 #   exactly what its build installs, and packing leaves its program as
@@ -47,7 +48,7 @@ set -eu
 # Each tool the release runs, and the Debian package that brings it.
 needs="cmake:cmake git:git sha256sum:coreutils tar:tar gzip:gzip
 dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian
-hardening-check:devscripts i686-w64-mingw32-g++:g++-mingw-w64-i686
+i686-w64-mingw32-g++:g++-mingw-w64-i686
 i686-w64-mingw32-windres:binutils-mingw-w64-i686 musl-gcc:musl-tools
 groff:groff-base"
 if [ "${1-}" = --needs ]; then
@@ -74,8 +75,10 @@ done
 why=$(sh "$source/tests/versions.sh" sources "$source" "$version" 2>&1) ||
   fail "$(printf '%s\n' "$why" | tail -n 1); nothing was made"
 changes=$(git -C "$source" status --porcelain)
-[ -z "$changes" ] || fail "commit or remove these first, or they are left out of the release; nothing was made:
-$changes"
+if [ -n "$changes" ]; then
+  printf '%s\n' "$changes" >&2
+  fail "commit or remove the changes above first, or they are left out of the release; nothing was made"
+fi
 rm -rf "$out"
 
 LC_ALL=C
@@ -150,11 +153,6 @@ exactly "${deb##*/} holds" "$(dpkg-deb -c "$deb" | grep -v '^d' | sed 's/.* \.\/
 dpkg-deb -f "$deb" Depends | grep -q -E '(^|, )libc6( |,|$)' ||
   fail "${deb##*/} does not depend on libc6"
 dpkg-deb -x "$deb" "$work/deb"
-# The stack protector and control-flow protection cannot show, as
-# tests/hardening.sh says.
-hardening-check --nostackprotector --nocfprotection "$work/deb/usr/bin/bonus_calculator" > "$work/hardening.log" ||
-  { cat "$work/hardening.log"; fail "the .deb's program is not hardened"; }
-echo "release: the .deb's program is hardened"
 runs "$work/deb/usr/bin/bonus_calculator" "the .deb's program"
 
 SOURCE_DATE_EPOCH=$epoch

@@ -79,6 +79,8 @@
 # line, what it says and what the program gives.
 
 set -u
+# shellcheck source=tests/command.sh
+. "${0%/*}/command.sh"
 cmd_runner='' platform=posix
 if [ "$1" = -w ]; then
   cmd_runner=$2 platform=windows
@@ -104,15 +106,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 # bonus_calculator on PATH, for the sh examples, runs COMMAND.
 mkdir "$tmp/bin"
-{
-  echo '#!/bin/sh'
-  printf 'exec'
-  for word in "$@"; do
-    printf " '%s'" "$(printf '%s' "$word" | sed "s/'/'\\\\''/g")"
-  done
-  echo ' "$@"'
-} > "$tmp/bin/bonus_calculator"
-chmod +x "$tmp/bin/bonus_calculator"
+write_command "$tmp/bin/bonus_calculator" "$@" || exit 1
 PATH=$tmp/bin:$PATH
 export PATH
 

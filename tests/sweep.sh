@@ -3,7 +3,7 @@
 # oracle, exact-bonus (tests/exact-bonus.cpp), which works it out in exact
 # integers.
 #
-#   sweep.sh limits|ends|stride|bands PART/PARTS ORACLE... -- COMMAND...
+#   sweep.sh limits|ends|stride|bands PART/PARTS ORACLE COMMAND...
 #
 #   limits  every amount within 100 of 0 and of each band limit (the
 #           oracle's "limits" lists them)
@@ -14,28 +14,36 @@
 #
 # PART/PARTS checks only every PARTS-th amount of the set, from the PART-th
 # on (1/1 is the whole set): the parts of a set run side by side, and each
-# still reaches across all of it.  ORACLE and COMMAND each run behind the
-# build's emulator, if it has one.
+# still reaches across all of it.  COMMAND is the program, behind an
+# emulator if need be, and ORACLE runs behind the same emulator: every
+# word of COMMAND but the last.
 
 set -u
 set -f
+# shellcheck source=tests/command.sh
+. "${0%/*}/command.sh"
 set=$1
 part=${2%/*} parts=${2#*/}
-shift 2
-oracle=
-while [ $# -gt 0 ] && [ "$1" != -- ]; do
-  oracle="$oracle $1"
-  shift
-done
-shift
+oracle_file=$3
+shift 3
 
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
+write_command "$tmp/program" "$@" || exit 1
+count=$# at=0
+for word in "$@"; do
+  at=$((at + 1))
+  if [ "$at" -lt "$count" ]; then
+    set -- "$@" "$word"
+  fi
+done
+shift "$count"
+write_command "$tmp/oracle" "$@" "$oracle_file" || exit 1
+oracle=$tmp/oracle
 
 # The band limits, from the oracle, for the sets that gather around them.
-# shellcheck disable=SC2086
-limits=$($oracle limits | tr -d '\r') || exit 1
-[ -n "$limits" ] || { echo "the oracle gave no limits:$oracle"; exit 1; }
+limits=$("$oracle" limits | tr -d '\r') || exit 1
+[ -n "$limits" ] || { echo "the oracle gave no limits"; exit 1; }
 
 # steps FIRST LAST STEP: FIRST, FIRST + STEP and so on, up to LAST.
 steps() {
@@ -87,9 +95,8 @@ done > "$tmp/amounts"
 
 # One run of the oracle for the whole part; a Windows oracle ends its
 # lines in CR LF.
-# shellcheck disable=SC2086
-$oracle < "$tmp/amounts" | tr -d '\r' > "$tmp/expected" || {
-  echo "the oracle failed:$oracle"
+"$oracle" < "$tmp/amounts" | tr -d '\r' > "$tmp/expected" || {
+  echo "the oracle failed"
   exit 1
 }
 if [ "$(wc -l < "$tmp/expected")" -ne "$(wc -l < "$tmp/amounts")" ]; then
@@ -100,7 +107,7 @@ fi
 checked=0 failed=0
 while read -r amount want; do
   # Standard error joins the answer, so that a message shows as a wrong one.
-  got=$(printf '%s' "$amount" | "$@" 2>&1)
+  got=$(printf '%s' "$amount" | "$tmp/program" 2>&1)
   status=$?
   if [ "$got" != "$want" ] || [ "$status" -ne 0 ]; then
     echo "amount $amount: expected $want (tests/exact-bonus.h), got $got (exit status $status)"

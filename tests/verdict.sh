@@ -13,7 +13,7 @@
 # byte for byte WANT: as text where both are printable, else byte by byte.
 differs() {
   cmp -s "$2" "$3" && return 1
-  if [ -z "$(cat "$2" "$3" | LC_ALL=C tr -d '[:print:]')" ]; then
+  if [ "$(cat "$2" "$3" | LC_ALL=C tr -d '[:print:]' | wc -c)" -eq 0 ]; then
     echo "$1: expected \"$(cat "$3")\", got \"$(cat "$2")\""
     return 0
   fi

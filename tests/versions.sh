@@ -7,8 +7,8 @@
 #
 # sources  the newest entries of debian/changelog and NEWS name VERSION
 #          and the same day; the manual page takes its title line from
-#          NEWS, and the release command runs this check before anything
-#          else, so that it refuses a release with a NEWS entry or a
+#          NEWS, and the release command runs this check before it builds
+#          anything, so that it refuses a release with a NEWS entry or a
 #          changelog entry forgotten.  The last line of a failure names
 #          the file and both versions, or both days.
 # exe      the Windows program's version resource, which Windows shows in
