@@ -180,7 +180,8 @@ echo "release-check: the two releases are the same, byte for byte"
 # The Debian package as installed.
 left_out=
 if [ "${BONUS_CALCULATOR_INSTALL_TESTS-}" != yes ]; then
-  left_out="it installs bonus-calculator on this machine and removes it again: set BONUS_CALCULATOR_INSTALL_TESTS=yes to ask for it"
+  left_out="it installs bonus-calculator on this machine and removes it again:"
+  left_out="$left_out set BONUS_CALCULATOR_INSTALL_TESTS=yes to ask for it"
 elif [ "$(id -u)" -ne 0 ]; then
   left_out="it needs root to install the package"
 elif dpkg-query -W -f='${Status}' bonus-calculator 2> /dev/null | grep -q -v 'not-installed'; then
@@ -195,7 +196,8 @@ fi
 trap 'dpkg --purge bonus-calculator > /dev/null 2>&1 || true' EXIT
 trap 'exit 130' HUP INT TERM
 clone "$scratch/autopkgtest-source"
-autopkgtest "$one/bonus-calculator_${version}_$(dpkg --print-architecture).deb" "$scratch/autopkgtest-source" -- null
+deb=$one/bonus-calculator_${version}_$(dpkg --print-architecture).deb
+autopkgtest "$deb" "$scratch/autopkgtest-source" -- null
 dpkg --purge bonus-calculator
 trap - EXIT
 for path in /usr/bin/bonus_calculator /usr/share/man/man1/bonus_calculator.1.gz \

@@ -149,7 +149,13 @@ set -- "$work"/bonus-calculator_*.deb
 [ $# -eq 1 ] || fail "expected one .deb, found: $*"
 deb=$1
 exactly "${deb##*/} holds" "$(dpkg-deb -c "$deb" | grep -v '^d' | sed 's/.* \.\//\//' | words)" \
-  "/usr/bin/bonus_calculator /usr/share/doc/bonus-calculator/changelog.gz /usr/share/doc/bonus-calculator/copyright /usr/share/man/man1/bonus_calculator.1.gz"
+  "$(words << 'EOF'
+/usr/bin/bonus_calculator
+/usr/share/doc/bonus-calculator/changelog.gz
+/usr/share/doc/bonus-calculator/copyright
+/usr/share/man/man1/bonus_calculator.1.gz
+EOF
+)"
 dpkg-deb -f "$deb" Depends | grep -q -E '(^|, )libc6( |,|$)' ||
   fail "${deb##*/} does not depend on libc6"
 dpkg-deb -x "$deb" "$work/deb"

@@ -275,7 +275,7 @@ function header(m,  i) {
   split("", col)
   for (i = 1; i <= m; i++) col[cell[i]] = i
   intable = ("Amounts" in col) && ("Rate" in col) && ("Base" in col)
-  tprev = ""; tline0 = NR
+  tprev = ""
 }
 function band(line,  a, lower, upper, f, r, base, first) {
   a = cell[col["Amounts"]]; lower = ""; upper = ""; first = "no"
@@ -286,8 +286,8 @@ function band(line,  a, lower, upper, f, r, base, first) {
   if (tprev == "-") error(line, "a band after the top band")
   else if (first == "yes" && tprev != "") error(line, "only the first band can be \"up to\"")
   else if (first == "no" && tprev == "") error(line, "the first band is not \"up to\" a limit")
-  else if (first == "no" && lower != tprev) {
-    error(line, "the band starts at " lower + 1 ", but the band before ends at " tprev ": " (lower < tprev ? "they overlap" : "amounts between them are in no band"))
+  else if (first == "no" && lower != tprev + 0) {
+    error(line, "the band starts at " lower + 1 ", but the band before ends at " tprev ": " (lower < tprev + 0 ? "they overlap" : "amounts between them are in no band"))
   }
   tprev = (upper == "") ? "-" : upper
   if ("Excess over" in col && cell[col["Excess over"]] != lower "") {
