@@ -95,10 +95,11 @@ done > "$tmp/amounts"
 
 # One run of the oracle for the whole part; a Windows oracle ends its
 # lines in CR LF.
-"$oracle" < "$tmp/amounts" | tr -d '\r' > "$tmp/expected" || {
+"$oracle" < "$tmp/amounts" > "$tmp/oracle.out" || {
   echo "the oracle failed"
   exit 1
 }
+tr -d '\r' < "$tmp/oracle.out" > "$tmp/expected"
 if [ "$(wc -l < "$tmp/expected")" -ne "$(wc -l < "$tmp/amounts")" ]; then
   echo "the oracle gave $(wc -l < "$tmp/expected") bonuses for $(wc -l < "$tmp/amounts") amounts"
   exit 1
