@@ -3,14 +3,22 @@
 # puts in place: exactly FILES, and a program that runs a row of the
 # table of cases.
 #
-#   install.sh CMAKE BUILD_DIR PREFIX FILES PROGRAM TABLE ROW [EMULATOR...]
+#   install.sh [-r README] CMAKE BUILD_DIR PREFIX FILES PROGRAM TABLE ROW [EMULATOR...]
 #
 # FILES is every file the install must put in place below PREFIX and no
 # other, sorted, as one word; PROGRAM is the installed program's path
 # among them, run through EMULATOR where one is given.  PREFIX is emptied
-# first.
+# first.  README, a path among FILES, is the README of an archive that
+# holds what the install puts in place: the list below its line "This
+# folder holds:", one indented line a file, its path first, must name
+# exactly FILES.
 
 set -eu
+readme=
+if [ "$1" = -r ]; then
+  readme=$2
+  shift 2
+fi
 cmake=$1 build=$2 prefix=$3 want=$4 program=$5 table=$6 row=$7
 shift 7
 
@@ -22,5 +30,16 @@ echo "installed: $got"
 if [ "$got" != "$want" ]; then
   echo "expected exactly: $want"
   exit 1
+fi
+if [ -n "$readme" ]; then
+  listed=$(tr -d '\r' < "$prefix/$readme" |
+    awk '/^This folder holds:$/ { list = 1; next }
+         list && /^[ \t]+[^ \t]/ { print $1; seen = 1; next }
+         list && seen { exit }' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+  echo "$readme lists: $listed"
+  if [ "$listed" != "$want" ]; then
+    echo "$readme's list under \"This folder holds:\" should be exactly: $want"
+    exit 1
+  fi
 fi
 sh "${0%/*}/case.sh" "$table" "$row" "$@" "$prefix/$program"
