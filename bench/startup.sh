@@ -20,8 +20,11 @@
 #                            raw system calls, x86-64 only
 #
 # and a short awk program runs the schedule's bands.  CASE is tests/case.sh
-# and TABLE tests/cases.txt: before anything is measured, nolibc runs every
-# case of the table, and a case it fails fails the benchmark.  Fails too
+# and TABLE tests/cases.txt.  Before anything is measured, every row runs
+# on the table's plain amounts, the band edges, amounts inside every band,
+# negative ones and the ends of the int range, and must write what the
+# program writes on each (a baseline, the amount it read); and nolibc runs
+# every case of the table.  A row that fails fails the benchmark.  Fails too
 # if the program spends more than 1.02 times the baseline's instructions,
 # or statically more than 1.05 times the static baseline's.  Wall times are
 # reported, not judged.
@@ -46,7 +49,7 @@ printf '%s\n' $amount > "$tmp/amount"
 # The reader is awk's own: int() of the first field of the first line, so
 # no byte-order mark is skipped, nothing is clamped to the int range and
 # no rest is left for the next reader.  It writes the program's
-# bonus on the plain amount measured, and is checked on that alone.
+# bonus on plain amounts, which is what it is checked on.
 cat > "$tmp/bonus.awk" <<'AWK'
 {
   a = int($1)
@@ -95,24 +98,41 @@ run() {
   env -i PATH="$PATH" "$@"
 }
 
-# Each must write the bonus (the baselines, the amount), or the comparison
-# means nothing.
-want=$(run bonus_calculator < "$tmp/amount")
-for name in $rows; do
-  case $name in baseline*) expected=$amount ;; *) expected=$want ;; esac
-  got=$(run "$name" < "$tmp/amount")
-  if [ "$got" != "$expected" ]; then
-    echo "startup.sh: $(label "$name") wrote $got, expected $expected" >&2
-    exit 1
-  fi
-done
+# Each must write the bonus the program writes (the baselines, the
+# amount), in every band, or what is timed is not the program's work.  The
+# measured amount is among the table's.
+# shellcheck source=tests/table.sh
+. "${case%/*}/table.sh"
+table_names "$table" | grep -E '^(edge|inside|negative|end)\.' > "$tmp/amounts" || true
+grep -q -x "inside\.$amount" "$tmp/amounts" || {
+  echo "startup.sh: no row inside.$amount of plain amounts in $table" >&2
+  exit 1
+}
+wrong=0
+while IFS= read -r row; do
+  table_row "$table" "$row"
+  row_files "$tmp"
+  want=$(run bonus_calculator < "$tmp/in")
+  for name in $rows; do
+    case $name in baseline*) expected=$(cat "$tmp/in") ;; *) expected=$want ;; esac
+    got=$(run "$name" < "$tmp/in")
+    if [ "$got" != "$expected" ]; then
+      echo "startup.sh: on $(cat "$tmp/in") ($table, row $row), $(label "$name") wrote $got," \
+        "not $expected" >&2
+      wrong=$((wrong + 1))
+    fi
+  done
+done < "$tmp/amounts"
+if [ "$wrong" -ne 0 ]; then
+  echo "startup.sh: $wrong wrong results on the $(wc -l < "$tmp/amounts") plain amounts of $table" >&2
+  exit 1
+fi
+echo "every row writes what bonus_calculator writes on the $(wc -l < "$tmp/amounts") plain amounts of $table"
 
 # nolibc stands for the program's whole work, and one that did less would
 # cost less: it must pass every row of the table of cases, as the program
 # does.
 if [ -e "$tmp/nolibc.cmd" ]; then
-  # shellcheck source=tests/table.sh
-  . "${case%/*}/table.sh"
   table_names "$table" > "$tmp/cases"
   cases=0 failed=0
   while IFS= read -r row; do
