@@ -2,7 +2,7 @@
 # The release-check target: the release command itself, checked on the
 # last commit of SOURCE_DIR, whose project() sets VERSION.
 #
-#   check-release.sh SOURCE_DIR VERSION SCRATCH
+#   release-check.sh SOURCE_DIR VERSION SCRATCH
 #
 # The checks work below SCRATCH, which is emptied first, each in a clone
 # of the commit of its own but for the first, which changes nothing:
