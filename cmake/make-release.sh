@@ -7,7 +7,9 @@
 #   make-release.sh --needs
 #
 # VERSION is the one project() sets.  --needs lists the tools the release
-# runs, each with the Debian package that brings it, as TOOL:PACKAGE.
+# runs, each with the Debian package that brings it, as TOOL:PACKAGE; the
+# package may hold a colon (wine32:i386, which wine needs to run a 32-bit
+# program).
 #
 # It refuses, before it makes anything and with the reason in its last
 # line, where a tool or a Build-Depends of the Debian package is missing
@@ -32,8 +34,9 @@
 # - The Windows ZIP and the static tarball, built from the unpacked
 #   source release with their presets and packed by cpack.  Each holds
 #   exactly what its build installs, and packing leaves its program as
-#   it was built: the .exe byte for byte, and the static program passes
-#   every row of the table of cases.
+#   it was built: the .exe byte for byte.  The program of each, as
+#   unpacked, passes every row of the table of cases, the .exe under
+#   Wine.
 #
 # OUT is emptied first, and only once all of them are made and checked
 # does it get them, the source release and SHA256SUMS, and nothing else:
@@ -50,7 +53,7 @@ needs="cmake:cmake git:git sha256sum:coreutils tar:tar gzip:gzip
 dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian
 i686-w64-mingw32-g++:g++-mingw-w64-i686
 i686-w64-mingw32-windres:binutils-mingw-w64-i686 musl-gcc:musl-tools
-groff:groff-base"
+groff:groff-base wine:wine wine:wine32:i386"
 if [ "${1-}" = --needs ]; then
   printf '%s\n' $needs
   exit 0
@@ -66,7 +69,13 @@ fail() {
 
 missing=
 for need in $needs; do
-  command -v "${need%%:*}" > /dev/null 2>&1 || missing="$missing ${need#*:}"
+  tool=${need%%:*} package=${need#*:}
+  if ! command -v "$tool" > /dev/null 2>&1; then
+    missing="$missing $package"
+  elif [ "$package" = wine32:i386 ] && ! [ -x /usr/lib/wine/wine ]; then
+    # Debian's wine runs a 32-bit program with wine32's loader.
+    missing="$missing $package"
+  fi
 done
 [ -z "$missing" ] || fail "install first (apt-get install$missing); nothing was made"
 # The Debian package's own Build-Depends, which dpkg-checkbuilddeps
@@ -89,7 +98,9 @@ epoch=$(git -C "$source" log -1 --format=%ct)
 # dpkg maps the build directory out of the debugging information only
 # where its path has no blank in it, so work away from the caller's path.
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The Wine server the Windows program's runs start (runs_on_wine) is
+# stopped too, should the release fail on its way.
+trap '[ ! -d "$work/wine" ] || WINEPREFIX=$work/wine wineserver --kill 2> /dev/null; rm -rf "$work"' EXIT
 name=bonus_calculator-$version
 tree=$work/$name
 
@@ -121,6 +132,35 @@ runs() {
   (cd "$tree" && sh debian/tests/cases "$1") > "$work/runs.log" 2>&1 ||
     { cat "$work/runs.log"; fail "$2 fails rows of tests/cases.txt"; }
   echo "release: $2, on the table of cases: $(tail -n 1 "$work/runs.log")"
+}
+
+# runs_on_wine EXE WHAT: the Windows program passes every row of the table
+# of cases under Wine, in a prefix of the release's own with its server
+# kept running, as the windows-i686 build's suite runs them (tests/wine.sh),
+# the rest left unchecked, as there.
+runs_on_wine() {
+  exe=$1
+  (
+    WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+    export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+    cd "$tree"
+    sh tests/wine.sh start || exit 1
+    # shellcheck source=tests/table.sh
+    . tests/table.sh
+    passed=0 failed=0
+    for row in $(table_names tests/cases.txt); do
+      if out=$(sh tests/case.sh -n tests/cases.txt "$row" wine "$exe" 2>&1); then
+        passed=$((passed + 1))
+      else
+        printf '%s failed:\n%s\n' "$row" "$out"
+        failed=$((failed + 1))
+      fi
+    done
+    sh tests/wine.sh stop
+    echo "$passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+  ) > "$work/runs.log" 2>&1 || { cat "$work/runs.log"; fail "$2 fails rows of tests/cases.txt under Wine"; }
+  echo "release: $2, on the table of cases under Wine: $(tail -n 1 "$work/runs.log")"
 }
 
 # The source release, packed as the dist target packs it.
@@ -187,6 +227,7 @@ for preset in windows-i686 linux-static; do
   windows-i686)
     cmp "$tree/build/$preset/bonus_calculator.exe" "$work/$preset.unpacked/$top/bonus_calculator.exe" ||
       fail "packing changed bonus_calculator.exe"
+    runs_on_wine "$work/$preset.unpacked/$top/bonus_calculator.exe" "the Windows program"
     ;;
   *)
     runs "$work/$preset.unpacked/$top/bin/bonus_calculator" "the static program"

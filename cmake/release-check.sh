@@ -77,7 +77,7 @@ if env PATH="$dir/no-tools" /bin/sh "$maker" "$source" "$version" "$dir/release"
   cat "$dir/log"
   fail "a release was made with no tools"
 fi
-packages=$(sh "$maker" --needs | sed 's/.*://' | tr '\n' ' ' | sed 's/ $//')
+packages=$(sh "$maker" --needs | sed 's/^[^:]*://' | tr '\n' ' ' | sed 's/ $//')
 refused "no tools" "$dir/log" "apt-get install $packages)" "nothing was made"
 [ ! -e "$dir/release" ] || fail "no tools: a release is left"
 
