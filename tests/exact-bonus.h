@@ -1,7 +1,9 @@
-// The schedule in exact integers, for the tests that run the program's
-// main in-process: the bonus worked out with per-mille rates and C's
-// integer division, which truncates toward zero as the program must.
-// C library only, like in-memory-stdio.h.
+// The schedule in exact integers: the bonus worked out with per-mille
+// rates and C's integer division, which truncates toward zero as the
+// program must.  The oracle of the tests that run the program's main
+// in-process (the exhaustive test and the fuzzer) and, as the program
+// exact-bonus.cpp, of the sweeps.  It uses no library at all, not even
+// the C library.
 
 #ifndef EXACT_BONUS_H
 #define EXACT_BONUS_H
