@@ -100,7 +100,13 @@ epoch=$(git -C "$source" log -1 --format=%ct)
 work=$(mktemp -d)
 # The Wine server the Windows program's runs start (runs_on_wine) is
 # stopped too, should the release fail on its way.
-trap '[ ! -d "$work/wine" ] || WINEPREFIX=$work/wine wineserver --kill 2> /dev/null; rm -rf "$work"' EXIT
+clean_up() {
+  if [ -d "$work/wine" ]; then
+    WINEPREFIX=$work/wine wineserver --kill 2> /dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap clean_up EXIT
 name=bonus_calculator-$version
 tree=$work/$name
 
