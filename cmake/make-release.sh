@@ -81,7 +81,7 @@ done
 # The Debian package's own Build-Depends, which dpkg-checkbuilddeps
 # names where they are not met.
 (cd "$source" && dpkg-checkbuilddeps) || fail "install the build dependencies named above; nothing was made"
-why=$(sh "$source/tests/versions.sh" sources "$source" "$version" 2>&1) ||
+why=$(sh "$source/tests/versions.sh" release "$source" "$version" 2>&1) ||
   fail "$(printf '%s\n' "$why" | tail -n 1); nothing was made"
 changes=$(git -C "$source" status --porcelain)
 if [ -n "$changes" ]; then

@@ -12,6 +12,10 @@
 # with them shows control-flow protection.
 
 set -eu
+# The tools this reads run in the C locale, whatever the caller's, so
+# that they write what it expects, untranslated.
+LC_ALL=C
+export LC_ALL
 # shellcheck source=tests/needs.sh
 . "${0%/*}/needs.sh"
 program=$1 commands=$2

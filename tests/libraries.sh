@@ -17,6 +17,10 @@
 #      has no dynamic section: it needs nothing at all beside it
 
 set -u
+# The tools this reads run in the C locale, whatever the caller's, so
+# that they write what it expects, untranslated.
+LC_ALL=C
+export LC_ALL
 format=$1 tool=$2 program=$3 imports=${4-}
 
 tmp=$(mktemp -d) || exit 1

@@ -11,6 +11,10 @@
 #         beyond what groff warns of
 
 set -u
+# The tools this reads run in the C locale, whatever the caller's, so
+# that they write what it expects, untranslated.
+LC_ALL=C
+export LC_ALL
 # shellcheck source=tests/needs.sh
 . "${0%/*}/needs.sh"
 check=$1 page=$2

@@ -4,27 +4,48 @@
 #
 #   test-tools.sh packages TESTS-DIR
 #   test-tools.sh readme README TESTS-DIR
+#   test-tools.sh control DEBIAN-CONTROL TESTS-DIR
 #
 # packages  lists them, one a line, for CI to install
 # readme    checks the README's line that installs them: it names exactly
 #           those packages
+# control   checks the Debian package's Build-Depends for its tests, those
+#           marked <!nocheck>: they are exactly those packages, so that
+#           the package's own run of the suite skips none
 
 set -u
 # packages DIR: the packages the scripts in DIR name, one a line.
 packages() {
   sed -n 's/^ *needs [^ ]* \([^ ]*\)$/\1/p' "$1"/*.sh | LC_ALL=C sort -u
 }
+# same WHAT SAID TESTS-DIR FAILURE: SAID, packages one a line, are
+# exactly those the tests need; WHAT is what says so, and FAILURE the
+# line that says it does not.
+same() {
+  said=$(printf '%s\n' "$2" | sed '/^$/d' | LC_ALL=C sort -u | tr '\n' ' ')
+  needed=$(packages "$3" | tr '\n' ' ')
+  echo "$1: $said"
+  echo "the tests need: $needed"
+  [ -n "$needed" ] || { echo "no test names a package it needs"; exit 1; }
+  [ "$said" = "$needed" ] || { echo "$4"; exit 1; }
+}
 case $1 in
 packages)
   packages "$2"
   ;;
 readme)
-  said=$(sed -n 's/^ *sudo apt-get install //p' "$2" | tr ' ' '\n' | LC_ALL=C sort -u | tr '\n' ' ')
-  needed=$(packages "$3" | tr '\n' ' ')
-  echo "$2 installs: $said"
-  echo "the tests need: $needed"
-  [ -n "$needed" ] || { echo "no test names a package it needs"; exit 1; }
-  [ "$said" = "$needed" ] || { echo "$2 should install exactly what the tests need"; exit 1; }
+  same "$2 installs" "$(sed -n 's/^ *sudo apt-get install //p' "$2" | tr ' ' '\n')" "$3" \
+    "$2 should install exactly what the tests need"
+  ;;
+control)
+  # The field and its continuation lines, one relation a line; the name
+  # is a relation's first word.
+  depends=$(awk '
+    /^[^ \t]/ { field = /^Build-Depends:/ }
+    field { sub(/^Build-Depends:/, ""); print }
+  ' "$2" | tr ',' '\n' | sed -n 's/^[[:space:]]*\([^[:space:]]*\).*<!nocheck>.*/\1/p')
+  same "$2's Build-Depends <!nocheck>" "$depends" "$3" \
+    "$2 should build-depend <!nocheck> on exactly what the tests need"
   ;;
 *)
   echo "unknown mode $1" >&2

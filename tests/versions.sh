@@ -3,19 +3,30 @@
 # project(VERSION) in CMakeLists.txt sets.
 #
 #   versions.sh sources SOURCE_DIR VERSION
+#   versions.sh release SOURCE_DIR VERSION
 #   versions.sh exe WINDRES EXE VERSION
 #
-# sources  the newest entries of debian/changelog and NEWS name VERSION
-#          and the same day; the manual page takes its title line from
-#          NEWS, and the release command runs this check before it builds
-#          anything, so that it refuses a release with a NEWS entry or a
-#          changelog entry forgotten.  The last line of a failure names
-#          the file and both versions, or both days.
+# sources  NEWS's newest entry and debian/changelog's name VERSION, and
+#          the changelog's first entry for VERSION is of the day of NEWS's;
+#          the manual page takes its title line from NEWS.  Later entries
+#          of the changelog may add a Debian-only part to VERSION: an
+#          epoch before it, and after it a revision (-1) or a suffix (+b1
+#          for a binary rebuild, +nmu1 for a non-maintainer upload), since
+#          they change nothing of the release.  The last line of a
+#          failure names the file and both versions, or both days.
+# release  the same, and the changelog's newest entry is VERSION itself,
+#          which the release's .deb is named by; the release command runs
+#          this check before it builds anything, so that it refuses a
+#          release with a NEWS entry or a changelog entry forgotten
 # exe      the Windows program's version resource, which Windows shows in
 #          the file's properties, names VERSION, and its other fields are
 #          filled in
 
 set -eu
+# The tools this reads run in the C locale, whatever the caller's, so
+# that they write what it expects, untranslated.
+LC_ALL=C
+export LC_ALL
 check=$1
 shift
 
@@ -31,34 +42,42 @@ has() {
 }
 
 case $check in
-sources)
-  # A Debian version may carry an epoch and a revision around it.
+sources | release)
   source=$1 version=$2
   changelog=$source/debian/changelog
-  if command -v dpkg-parsechangelog > /dev/null; then
-    debian=$(dpkg-parsechangelog -l "$changelog" -S Version)
-    stamp=$(dpkg-parsechangelog -l "$changelog" -S Date)
-  else
-    debian=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$changelog")
-    stamp=$(sed -n '/^ -- .*>  /{s///;p;q;}' "$changelog")
-  fi
-  debian=${debian#*:}
-  debian=${debian%-*}
-  # The day as the entry writes it, in its own time zone: "Sun, 20 Dec
-  # 2026 00:00:00 +0000" is 2026-12-20.
-  day=$(echo "$stamp" | cut -d ' ' -f 2-4)
-  debian_date=$(LC_ALL=C date -u -d "$day" +%Y-%m-%d 2> /dev/null) || debian_date=
+  # Each entry of the changelog, newest first: its version and the day it
+  # is dated, as the entry writes it, in its own time zone ("Sun, 20 Dec
+  # 2026 00:00:00 +0000" is 2026-12-20), or no date.
+  entries=$(awk '
+    /^[^ \t]/ && match($0, /\([^)]*\)/) { version = substr($0, RSTART + 1, RLENGTH - 2) }
+    /^ -- .*>  / { sub(/^ -- .*>  /, ""); print version, $2, $3, $4 }
+  ' "$changelog" | while read -r entry day month year; do
+    echo "$entry $(date -u -d "$day $month $year" +%Y-%m-%d 2> /dev/null || echo none)"
+  done)
+  newest=$(echo "$entries" | sed -n '1s/ .*//p')
+  # upstream DEBIAN-VERSION: the release's own version in a Debian one.
+  upstream() {
+    set -- "${1#*:}"
+    echo "${1%%[-+]*}"
+  }
+  debian=$(upstream "$newest")
+  # The oldest entry for the release, where it was first packaged.
+  first_date=$(echo "$entries" | while read -r entry date; do
+    [ "$(upstream "$entry")" != "$version" ] || echo "$date"
+  done | tail -n 1)
   heading=$(sed -n '/^\* Noteworthy changes in release /{s///;p;q;}' "$source/NEWS")
   news=${heading%% *}
   news_date=$(echo "$heading" | sed -n 's/^[^ ]* (\([0-9-]*\)).*/\1/p')
-  echo "CMakeLists.txt $version; debian/changelog $debian of ${debian_date:-no date}; NEWS $news of ${news_date:-no date}"
+  echo "CMakeLists.txt $version; debian/changelog ${newest:-no entry}, first for $version on ${first_date:-no day}; NEWS $news of ${news_date:-no date}"
   [ "$news" = "$version" ] ||
     fail "NEWS's newest entry is for ${news:-no release}, but project(VERSION) in CMakeLists.txt is $version"
   [ "$debian" = "$version" ] ||
-    fail "debian/changelog's newest entry is for ${debian:-no version}, but project(VERSION) in CMakeLists.txt is $version"
+    fail "debian/changelog's newest entry is for ${newest:-no version}, but project(VERSION) in CMakeLists.txt is $version"
   [ -n "$news_date" ] || fail "NEWS's newest entry gives no date as (YYYY-MM-DD)"
-  [ "$debian_date" = "$news_date" ] ||
-    fail "debian/changelog's newest entry is dated ${debian_date:-$stamp}, but NEWS's $news_date"
+  [ "$first_date" = "$news_date" ] ||
+    fail "debian/changelog's first entry for $version is dated ${first_date:-no day}, but NEWS's $news_date"
+  [ "$check" = sources ] || [ "$newest" = "$version" ] ||
+    fail "debian/changelog's newest entry is $newest, a Debian-only version, but a release of $version packages $version"
   ;;
 
 exe)
