@@ -224,7 +224,7 @@ percent() {
   esac
 }
 
-# probe LINE AMOUNT WANT: the program gives WANT on AMOUNT, worked out
+# probe LINE AMOUNT WANT WHAT: the program gives WANT on AMOUNT, worked out
 # from the document's figures as WHAT.
 probe() {
   checked=$((checked + 1))
@@ -296,12 +296,18 @@ while IFS='	' read -r kind line a b c d e f g h i; do
     unread "$line" "$a" "$b"
     ;;
   status)
-    for input in 250000 '' abc 99999999999 -15; do
-      printf '%s\n' "$input" | "$program_command" > /dev/null 2>&1
-      got=$?
+    # On a few inputs, and with standard output full.
+    for input in 250000 '' abc 99999999999 -15 full; do
+      if [ "$input" = full ]; then
+        echo 250000 | "$program_command" > /dev/full 2> /dev/null
+        got=$? input="250000, with standard output full"
+      else
+        printf '%s\n' "$input" | "$program_command" > /dev/null 2>&1
+        got=$? input=\"$input\"
+      fi
       checked=$((checked + 1))
-      if [ "$got" = "$a" ]; then ok "$line" "status $a on \"$input\""
-      else fail "$line" "says the program exits with status $a; on \"$input\" it exits with $got"; fi
+      if [ "$got" = "$a" ]; then ok "$line" "status $a on $input"
+      else fail "$line" "says the program exits with status $a; on $input it exits with $got"; fi
     done
     ;;
   range)
