@@ -66,7 +66,7 @@ manpath)
   unset MANPATH
   LC_ALL=C
   export LC_ALL
-  before=$(manpath 2> /dev/null)
+  before=$(cd "$tmp/folder" && manpath 2> /dev/null)
   for document in "$@"; do
     line=$(sed -n 's/^ *\(export MANPATH=.*\)/\1/p' "$document")
     if [ -z "$line" ]; then
