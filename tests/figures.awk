@@ -1,6 +1,6 @@
 # The reader of figures.sh: every number of a document, and the claim,
-# example or table that reads it, as a list of checks for figures.sh to
-# run (the kinds are at its head).
+# example or table that reads it, as a list of checks (its lines are
+# below) that figures.sh runs against the program.
 #
 #   awk -v format=roff|text|control -v dir=DIR -v listed=NOT-FIGURES \
 #       -v name=NAME -f figures.awk DOCUMENT
@@ -87,7 +87,9 @@ function error(line, message) { out("error\t" line "\t" message) }
 # seen TEXT LINE READER [RATE]: each number in TEXT, read by READER, or
 # by nothing where READER is ""; RATE is 1 where a % follows TEXT.
 function seen(s, line, reader, rate,  m, i, p, v, next_word) {
-  gsub(/[][(){}<>"'`*|:;=\\]/, " ", s)
+  # Words are made of letters, digits and the signs, points, commas and
+  # per cents of a number; anything else parts them.
+  gsub(/[^A-Za-z0-9_+.,%-]/, " ", s)
   m = split(s, p, /[ \t]+/)
   for (i = 1; i <= m; i++) {
     v = ""
