@@ -73,10 +73,11 @@ BEGIN {
   for (i in words) numword[words[i]] = 1
   # The texts listed as no figure in this document: each must be found.
   while ((getline entry < listed) > 0) {
+    at++
     if (entry ~ /^#/ || entry !~ /\|/) continue
     split(entry, f, / *\| */)
     if (f[1] != name) continue
-    nlisted++; ltext[nlisted] = f[2]; lfound[nlisted] = 0
+    nlisted++; ltext[nlisted] = f[2]; lfound[nlisted] = 0; lline[nlisted] = at
   }
   list = dir "/list"
 }
@@ -433,5 +434,5 @@ format == "roff" {
 END {
   finish(); claims(); if (inrows) table_end(NR)
   for (k = 1; k <= nlisted; k++)
-    if (!lfound[k]) error(0, "tests/not-figures.txt lists \"" ltext[k] "\", which this document no longer holds")
+    if (!lfound[k]) error(0, "tests/not-figures.txt:" lline[k] " lists \"" ltext[k] "\" as no figure, but the document no longer holds it")
 }
