@@ -1,33 +1,32 @@
 #!/bin/sh
-# Run every figure a document shows against the built program.
+# Check every number a document shows: run its examples and check its
+# figures against the built program.
 #
-#   figures.sh [-w CMD-RUNNER] DOCUMENT COMMAND...
+#   figures.sh [-v] [-w CMD-RUNNER] DOCUMENT COMMAND...
 #
 # COMMAND is the program, behind an emulator if need be.  DOCUMENT is the
 # source of a document, named as a failure names it: a manual page (a
-# name ending in .1 or .1.in), or markdown or plain text (anything else).
-# The figures are read from the document in the forms below, so that a
-# new one written in one of them is checked as soon as it is written; a
-# figure in no such form is not seen, so every figure of the documents is
-# written in one.
+# name ending in .1 or .1.in), a Debian control file (a name ending in
+# control: its Description is read), or markdown or plain text (anything
+# else).  figures.awk reads it: every number in it must be in an example,
+# a schedule table or a claim in one of the forms listed at its head, or
+# be listed in not-figures.txt as no figure, with the reason; any other
+# number fails, naming the line, the number and the forms it could take.
+# With -v, every number is listed with what read it.
 #
-# - Examples.  In markdown and plain text, an indented block; in a
-#   manual page, the lines between .EX and .EE.  A line that starts with
-#   a prompt is a command, the lines after it that start with "> " go on
-#   with it, each as a line of its own, and the lines after those, up to
-#   a blank line or the next prompt, are what it shows.  The commands
-#   of one block run in order in one scratch directory of their own, so
-#   a block makes the files it reads; there, as in the folder an archive
-#   unpacks to, the program is also bin/bonus_calculator.  What a command
-#   writes, standard error too, with line ends that Windows adds (CR) and
-#   the last line ends left off, must be what the block shows, line for
-#   line.  The prompts:
+# What each reading is checked against:
+# - An example's command runs, and what it writes, standard error too,
+#   with line ends that Windows adds (CR) and the last line end left off,
+#   must be what the block shows, line for line.  The commands of one
+#   block run in order in one scratch directory of their own, so a block
+#   makes the files it reads; there, as in the folder an archive unpacks
+#   to, the program is also bin/bonus_calculator, and, as in the source
+#   tree once built, build/default/bonus_calculator.  The prompts:
 #     "$ "           sh, with a bonus_calculator on PATH that runs COMMAND;
 #     "C:\...> "     Windows' cmd, with bonus_calculator.exe in the current
 #                    directory, run as CMD-RUNNER cmd /c LINE: only in a
 #                    Windows build (-w), and left out elsewhere;
-#     "PS> "         PowerShell (">> " goes on with a line, after a
-#                    blank), which is not run.  Its lines are taken in
+#     "PS> "         PowerShell, which is not run.  Its lines are taken in
 #                    four forms only, and any other fails:
 #                      V | PROG
 #                      Set-Content FILE V1, V2, ...
@@ -43,49 +42,45 @@
 #                    names, which may put a UTF-8 byte-order mark first:
 #                    so every piping is run twice, with the mark and
 #                    without, and both must show what the document shows.
-# - Figures in the text: "N gives M", "N is read as M", "N is read as M
-#   and gives K", "N gives M, and so does P", and the same with a list
-#   of subjects ("N and P are both read as M", "N, P and Q are all read
-#   as M").  N is a code span (`...`) or a bold argument (.B), or a word
-#   that starts with a digit or a sign; it is fed to the program as a
-#   line of its own.  "is read as M" means that M is what a reader of
-#   "%d" takes from the start of N (worked out here from the text:
-#   blanks, a sign, digits, clamped to the 32-bit range), and that the
-#   program gives on N what it gives on M.
-# - Worked examples, in this form and no other: "N lies in the band from
-#   LO to HI: R % of the E above L is P, and the band's base of B brings
-#   it to M".  The band is checked as a row of a table (below), and the
+#   An example that cannot hold on a platform says so in a comment before
+#   its block, or before a prompt in it ("unchecked on windows: why", in
+#   <!-- --> or .\"): there the block's commands from that point on are
+#   left out, and the test says so.  The platform is windows with -w,
+#   posix otherwise.
+# - "N gives M": the program gives M on N, fed as a line of its own.
+# - "N is read as M": M is what a reader of "%d" takes from the start of
+#   N (read_as below), and the program gives on N what it gives on M.
+# - A worked example: its band is checked as a row of a table, and its
 #   steps in integers: L is just below LO, N is in the band, E is N - L,
 #   P is R % of E, truncated, M is B + P, and the program gives M on N.
-#   A sentence with "N lies" in it that is not in this form fails.
-# - Schedule tables: a table with the columns Amounts, Rate and Base
-#   (and, where it has it, Excess over, the band's lower limit), a row a
-#   band, each written "up to HI", "LO to HI" or "LO and above".  The
-#   rows must run from the one band "up to" a limit to the one top band
-#   "and above", each starting just above the one before ends, with no
-#   gap and no overlap.  For each band the program must pay the base at
-#   its lower limit and, at its upper limit (100000 above the lower one,
-#   for the top band), the base plus the rate on the band's width up to
-#   there, worked out here in integers from the document's own figures.
-#   And its limits must be where the program changes rate: 1000 above
-#   the upper limit, and 1000 below the lower one but for the first band,
-#   the program pays other than the band's rate from its base would.
-#
-# An example that cannot hold on a platform says so in a comment before
-# its block, or before a prompt in it ("unchecked on windows: why", in
-# <!-- --> or .\"): there the block's commands from that point on are
-# left out, and the test says so.  The platform is windows with -w,
-# posix otherwise.  A stale figure fails, naming the document's path and
-# line, what it says and what the program gives.
+# - A row of a schedule table: the band is probed inside itself, just
+#   above its lower limit, halfway and at its upper limit, the top band at
+#   the largest amount, 2147483647, where the program must pay the base
+#   plus the rate on the excess over the lower limit, worked out here in
+#   integers from the document's own figures.  And its limits must be
+#   where the program changes rate: 1000 above the upper limit, and 1000
+#   below the lower one but for the first band, the program pays other
+#   than the band's rate from its base would.
+# - "Amounts run from LO to HI": LO and HI are the ends of what a reader
+#   of "%d" takes, and the program gives on digits far beyond each what it
+#   gives on it.
+# - "Input that holds no number is read as M": so are the empty input, a
+#   blank line and a word, and the program gives on them what it gives
+#   on M.
+# - "exits with status N": the program's status, whatever the input.
 
 set -u
+here=${0%/*}
 # shellcheck source=tests/command.sh
-. "${0%/*}/command.sh"
-cmd_runner='' platform=posix
-if [ "$1" = -w ]; then
-  cmd_runner=$2 platform=windows
-  shift 2
-fi
+. "$here/command.sh"
+cmd_runner='' platform=posix verbose=no
+while :; do
+  case $1 in
+  -v) verbose=yes; shift ;;
+  -w) cmd_runner=$2 platform=windows; shift 2 ;;
+  *) break ;;
+  esac
+done
 document=$1
 shift
 name=$document
@@ -113,266 +108,15 @@ export PATH
 format=text
 case $name in
 *.1 | *.1.in) format=roff ;;
+*control) format=control ;;
 esac
 
-# The checks, one a line, as tab-separated fields:
-#   example LINE PROMPT BLOCK ID UNCHECKED    (ID.cmd the command, ID.want
-#                                              the lines shown)
-#   gives LINE INPUT OUTPUT
-#   readas LINE INPUT AMOUNT
-#   band LINE LOWER UPPER RATE BASE FIRST     (RATE in hundredths of a per
-#                                              cent; UPPER - for the
-#                                              top band; FIRST yes for
-#                                              the band with no lower
-#                                              limit)
-#   worked LINE AMOUNT FROM TO RATE EXCESS ABOVE PART BASE BONUS
-#   error LINE MESSAGE
-awk -v format="$format" -v dir="$tmp" '
-function unroff(s) {
-  gsub(/\\-/, "-", s); gsub(/\\\(aq/, "\047", s); gsub(/\\\(dq/, "\"", s)
-  gsub(/\\&/, "", s); gsub(/\\ /, " ", s); gsub(/\\e/, "\\", s)
-  return s
-}
-function add(word, line, code) {
-  n++; tok[n] = word; tline[n] = line; tcode[n] = code
-}
-# A subject: a code span, or a word that starts like a number.
-function subject(i,  w) {
-  if (i > n) return ""
-  if (tcode[i]) return tok[i]
-  w = tok[i]; sub(/^\(/, "", w); sub(/[,.;:)]+$/, "", w)
-  return (w ~ /^[-+]?[0-9]/) ? w : ""
-}
-function number(i,  w) {
-  if (i > n || tcode[i]) return ""
-  w = tok[i]; sub(/[,.;:)]+$/, "", w)
-  return (w ~ /^-?[0-9]+$/) ? w : ""
-}
-function word(i,  w) {
-  if (i > n || tcode[i]) return ""
-  w = tok[i]; sub(/[,.;:]+$/, "", w)
-  return w
-}
-function claim(kind, i, a, b) { printf "%s\t%d\t%s\t%s\n", kind, tline[i], a, b > (dir "/list") }
-function error(line, message) { printf "error\t%d\t%s\n", line, message > (dir "/list") }
-# A rate such as "7.5" in hundredths of a per cent, or "" where it is no
-# rate.
-function hundredths(r,  whole, frac) {
-  if (r !~ /^[0-9]+(\.[0-9][0-9]?)?$/) return ""
-  whole = r; frac = ""
-  if (index(r, ".")) { whole = substr(r, 1, index(r, ".") - 1); frac = substr(r, index(r, ".") + 1) }
-  return whole * 100 + substr(frac "00", 1, 2)
-}
-# A worked example, from the subject at I on: "N lies in the band from LO
-# to HI: R % of the E above L is P, and the band\047s base of B brings it
-# to M".  Returns the index after it, or 0 where the words are not those
-# of one.
-function worked(i,  form, nf, f, k, v, m, got) {
-  nf = split("lies in the band from # to # R % of the # above # is # and the band\047s base of # brings it to #", form, " ")
-  k = i + 1; m = 0
-  for (f = 1; f <= nf; f++) {
-    if (form[f] == "#") { if ((v = number(k)) == "") return 0; got[++m] = v }
-    else if (form[f] == "R") { if ((v = hundredths(word(k))) == "") return 0; got[++m] = v }
-    else if (word(k) != form[f]) return 0
-    k++
-  }
-  printf "worked\t%d\t%s", tline[i], subject(i) > (dir "/list")
-  for (f = 1; f <= m; f++) printf "\t%s", got[f] > (dir "/list")
-  printf "\n" > (dir "/list")
-  return k
-}
-# The claims of a paragraph, read left to right; each word belongs to
-# one claim at most.
-function claims(  i, j, k, m, s, subj, count, v, w) {
-  i = 1
-  while (i <= n) {
-    if (subject(i) == "") { i++; continue }
-    count = 0; j = i
-    while (1) {
-      subj[++count] = j
-      if (word(j + 1) == "and" && subject(j + 2) != "") { j += 2; continue }
-      if (tok[j] ~ /,$/ && subject(j + 1) != "") { j++; continue }
-      if (tok[j + 1] == "," && subject(j + 2) != "") { j += 2; continue }
-      break
-    }
-    k = j + 1
-    if (count == 1 && word(k) == "lies") {
-      if ((k = worked(i)) == 0) { error(tline[i], "cannot read the worked example of " subject(i) " (the form is at the head of tests/figures.sh)"); k = i + 2 }
-      i = k; continue
-    }
-    if ((word(k) == "gives" || word(k) == "give") && (v = number(k + 1)) != "") {
-      for (m = 1; m <= count; m++) claim("gives", subj[m], subject(subj[m]), v)
-      k += 2
-      if (word(k) == "and" && word(k + 1) == "so" && word(k + 2) == "does" && subject(k + 3) != "") {
-        claim("gives", k + 3, subject(k + 3), v); k += 4
-      }
-      i = k; continue
-    }
-    if (word(k) == "is" || word(k) == "are") {
-      k++
-      if (word(k) == "both" || word(k) == "all") k++
-      if (word(k) == "read" && word(k + 1) == "as" && (v = number(k + 2)) != "") {
-        for (m = 1; m <= count; m++) claim("readas", subj[m], subject(subj[m]), v)
-        k += 3
-        if (word(k) == "and" && (word(k + 1) == "gives" || word(k + 1) == "give") && (w = number(k + 2)) != "") {
-          for (m = 1; m <= count; m++) claim("gives", subj[m], subject(subj[m]), w)
-          k += 3
-        }
-        i = k; continue
-      }
-    }
-    i = j + 1
-  }
-  n = 0
-}
-function prose(s, line,  c) {
-  if (format == "roff") s = unroff(s)
-  while (s != "") {
-    if (format != "roff" && substr(s, 1, 1) == "`" && (c = index(substr(s, 2), "`")) > 0) {
-      add(substr(s, 2, c - 1), line, 1); s = substr(s, c + 2); continue
-    }
-    if (match(s, /^[ \t]+/)) { s = substr(s, RLENGTH + 1); continue }
-    if (!match(s, /^[^ \t`]+/)) RLENGTH = 1
-    c = substr(s, 1, RLENGTH); gsub(/\*\*/, "", c)
-    add(c, line, 0); s = substr(s, RLENGTH + 1)
-  }
-}
-# One command of an example and what it shows.
-function start(kind, text, line) {
-  finish()
-  id++; cmd = text; want = ""; nwant = 0; ekind = kind; eline = line; inex = 1
-  eunchecked = unchecked
-}
-function finish() {
-  if (!inex) return
-  printf "%s", cmd > (dir "/" id ".cmd"); close(dir "/" id ".cmd")
-  printf "%s", want > (dir "/" id ".want"); close(dir "/" id ".want")
-  printf "example\t%d\t%s\t%d\t%d\t%s\n", eline, ekind, block, id, eunchecked > (dir "/list")
-  inex = 0; output = 0
-}
-# A line of an example block, indentation taken off.
-function exline(s, line) {
-  if (s ~ /^\$ /) { start("sh", substr(s, 3), line); output = 1; return }
-  if (s ~ /^PS> /) { start("ps", substr(s, 5), line); output = 1; return }
-  if (s ~ /^[A-Za-z]:\\[^>]*> /) { sub(/^[^>]*> /, "", s); start("cmd", s, line); output = 1; return }
-  if (!inex) return
-  if (ekind == "ps" && s ~ /^>> / && nwant == 0) { cmd = cmd " " substr(s, 4); return }
-  if (s ~ /^> / && nwant == 0) { cmd = cmd "\n" substr(s, 3); return }
-  if (s == "") { finish(); return }
-  want = want (nwant++ ? "\n" : "") s
-}
-function cells(s, sep,  m, i, f) {
-  if (sep == "|") { sub(/^[ \t]*\|/, "", s); sub(/\|[ \t]*$/, "", s) }
-  m = split(s, f, "|")
-  for (i = 1; i <= m; i++) { cell[i] = f[i]; gsub(/^[ \t]+|[ \t]+$/, "", cell[i]) }
-  return m
-}
-# A row of a schedule table, its columns named by the header.  The rows
-# run from the band with no lower limit ("up to N") to the top band ("N
-# and above"), each starting just above the one before it ends; tprev is
-# where the band before ends, "-" after the top band.
-function header(m,  i) {
-  split("", col)
-  for (i = 1; i <= m; i++) col[cell[i]] = i
-  intable = ("Amounts" in col) && ("Rate" in col) && ("Base" in col)
-  tprev = ""
-}
-function band(line,  a, lower, upper, f, r, base, first) {
-  a = cell[col["Amounts"]]; lower = ""; upper = ""; first = "no"
-  if (a ~ /^up to [0-9]+$/) { lower = 0; upper = substr(a, 7); first = "yes" }
-  else if (a ~ /^[0-9]+ to [0-9]+$/) { split(a, f, " "); lower = f[1] - 1; upper = f[3] }
-  else if (a ~ /^[0-9]+ and above$/) { split(a, f, " "); lower = f[1] - 1 }
-  else { error(line, "cannot read the amounts \"" a "\""); return }
-  if (tprev == "-") error(line, "a band after the top band")
-  else if (first == "yes" && tprev != "") error(line, "only the first band can be \"up to\"")
-  else if (first == "no" && tprev == "") error(line, "the first band is not \"up to\" a limit")
-  else if (first == "no" && lower != tprev + 0) {
-    error(line, "the band starts at " lower + 1 ", but the band before ends at " tprev ": " (lower < tprev + 0 ? "they overlap" : "amounts between them are in no band"))
-  }
-  tprev = (upper == "") ? "-" : upper
-  if ("Excess over" in col && cell[col["Excess over"]] != lower "") {
-    error(line, "the excess is over " cell[col["Excess over"]] ", but the band starts above " lower)
-    return
-  }
-  r = cell[col["Rate"]]; sub(/ *%$/, "", r)
-  base = cell[col["Base"]]
-  if (hundredths(r) == "" || base !~ /^[0-9]+$/) {
-    error(line, "cannot read the rate \"" cell[col["Rate"]] "\" or the base \"" base "\"")
-    return
-  }
-  if (upper == "") upper = "-"
-  printf "band\t%d\t%s\t%s\t%d\t%s\t%s\n", line, lower, upper, hundredths(r), base, first > (dir "/list")
-}
-# The end of a schedule table.
-function table_end(line) {
-  if (intable && tprev != "" && tprev != "-") error(line, "the table ends without a top band, \"N and above\"")
-  intable = 0; tprev = ""
-}
-{
-  line = $0; sub(/\r$/, "", line)
-}
-# Comments: a platform an example cannot hold on.
-match(line, /unchecked on [a-z]+: /) && (line ~ /^\.\\"/ || line ~ /<!--/) {
-  w = substr(line, RSTART + 13); p = w; sub(/:.*/, "", p)
-  sub(/^[a-z]+: /, "", w); sub(/ *-->.*$/, "", w)
-  unchecked = p ":" w
-  next
-}
-format == "roff" {
-  if (line ~ /^\.\\"/ || line ~ /^\x27\\"/) next
-  if (line ~ /^\.EX/) { claims(); block++; inexample = 1; next }
-  if (line ~ /^\.EE/) { finish(); inexample = 0; unchecked = ""; next }
-  if (inexample) { exline(unroff(line), NR); next }
-  if (line ~ /^\.TS/) { claims(); ints = 1; tsformat = 1; theader = 1; next }
-  if (line ~ /^\.TE/) { ints = 0; table_end(NR); next }
-  if (ints) {
-    if (tsformat) { if (line ~ /\.$/) tsformat = 0; next }
-    if (line == "_") next
-    m = cells(unroff(line), "")
-    if (theader) { header(m); theader = 0 } else if (intable) band(NR)
-    next
-  }
-  if (line ~ /^\.(B|I|BR|RB|BI|IB|IR|RI)( |$)/) {
-    m = line; sub(/^\.[A-Z]+ */, "", m); m = unroff(m)
-    if (m ~ /^"/) { sub(/^"/, "", m); r = m; sub(/".*/, "", m); sub(/^[^"]*"/, "", r); gsub(/[" ]/, "", r) }
-    else if (line ~ /^\.B |^\.I /) r = ""
-    else { r = m; sub(/ .*/, "", m); sub(/^[^ ]* */, "", r); gsub(/[" ]/, "", r) }
-    # Punctuation after a bold word is no part of it.
-    if (r ~ /^[,.;:)]+$/) { add(m, NR, 1); add(r, NR, 0) } else add(m r, NR, 1)
-    next
-  }
-  if (line ~ /^\./) { claims(); next }
-  prose(line, NR)
-  next
-}
-{
-  # Markdown and plain text: an indented block is code.
-  if (line ~ /^    / || (incode && line == "")) {
-    if (!incode) { claims(); block++; incode = 1; indent = 0 }
-    s = line
-    if (indent == 0 && match(s, /^ +/) && s ~ /^ +(\$|PS>|[A-Za-z]:\\[^>]*>) /) indent = RLENGTH
-    if (indent > 0 && substr(s, 1, indent) ~ /^ *$/) s = substr(s, indent + 1)
-    else if (s != "") s = ""
-    exline(s, NR)
-    next
-  }
-  if (incode) { finish(); incode = 0; unchecked = "" }
-  if (line ~ /^ *\|/) {
-    m = cells(line, "|")
-    if (cell[1] ~ /^-+$/) next
-    if (!intable && !inrows) { header(m); inrows = 1 } else if (intable) band(NR)
-    next
-  }
-  if (inrows) table_end(NR - 1)
-  inrows = 0
-  if (line ~ /^ *$/ || line ~ /^#/) { claims(); next }
-  prose(line, NR)
-}
-END { finish(); claims(); if (inrows) table_end(NR) }
-' "$document" || exit 1
+awk -v format="$format" -v dir="$tmp" -v name="$name" -v listed="$here/not-figures.txt" \
+  -f "$here/figures.awk" "$document" || exit 1
 touch "$tmp/list"
 
 checked=0 left=0 failed=0 ran=0
+numbers=0 unread=0 by_example=0 by_table=0 by_form=0 by_listed=0
 
 # count_result: an example's command that shows output is a result; one
 # that shows none (it makes a file) is only run, though it must print
@@ -480,26 +224,28 @@ percent() {
   esac
 }
 
+# probe LINE AMOUNT WANT WHAT: the program gives WANT on AMOUNT, worked out
+# from the document's figures as WHAT.
+probe() {
+  checked=$((checked + 1))
+  got=$(run "$2")
+  if [ "$got" = "$3" ]; then ok "$1" "$3 at $2"
+  else fail "$1" "says $4 = $3 at $2; the program gives $got"; fi
+}
+
 # check_band LINE LOWER UPPER RATE BASE FIRST: the band above LOWER, up to
-# UPPER ("-" for the top band), pays RATE on top of BASE.  The program must
-# pay BASE at LOWER, and BASE plus RATE on the band's width at UPPER (for
-# the top band, 100000 above LOWER), worked out here in integers.  And the
-# limits must be where the program changes rate: 1000 above UPPER, and
-# 1000 below LOWER but for the FIRST band, which has no lower limit, it
-# pays other than RATE from BASE would.
+# UPPER ("-" for the top band), pays RATE on top of BASE: probed just
+# above LOWER, halfway and at UPPER (at the largest amount for the top
+# band), and its limits are where the program changes rate, but for the
+# lower limit of the FIRST band, which has none.
 check_band() {
   line=$1 lower=$2 upper=$3 rate=$4 base=$5 first=$6
-  checked=$((checked + 1))
-  got=$(run "$lower")
-  if [ "$got" = "$base" ]; then ok "$line" "base $base at $lower"
-  else fail "$line" "says the base at $lower is $base; the program gives $got"; fi
   top=$upper
-  [ "$upper" != - ] || top=$((lower + 100000))
-  want=$((base + (top - lower) * rate / 10000))
-  got=$(run "$top")
-  checked=$((checked + 1))
-  if [ "$got" = "$want" ]; then ok "$line" "$want at $top"
-  else fail "$line" "says $base + $(percent "$rate") % of $((top - lower)) = $want at $top; the program gives $got"; fi
+  [ "$upper" != - ] || top=2147483647
+  for at in $((lower + 1)) $(((lower + top) / 2)) "$top"; do
+    probe "$line" "$at" $((base + (at - lower) * rate / 10000)) \
+      "$base + $(percent "$rate") % of $((at - lower))"
+  done
   if [ "$upper" != - ]; then
     past=$((upper + 1000))
     same=$((base + (past - lower) * rate / 10000))
@@ -518,11 +264,74 @@ check_band() {
   fi
 }
 
+# unread LINE NUMBER KIND: a number that nothing read, and what could.
+unread() {
+  case $3 in
+  rate) how="a rate is read only in a row of a schedule table or in a worked example" ;;
+  count) how="no form reads a count: say it without one" ;;
+  *) how="write it in an example, a schedule table or one of the forms of a claim below" ;;
+  esac
+  fail "$1" "$2 is read by nothing: $how, or list it in tests/not-figures.txt with the reason it is no figure"
+  unread=$((unread + 1))
+}
+
 block_now=
 while IFS='	' read -r kind line a b c d e f g h i; do
   case $kind in
   error)
     fail "$line" "$a"
+    ;;
+  number)
+    numbers=$((numbers + 1))
+    case $b in
+    example) by_example=$((by_example + 1)) by="an example" ;;
+    table) by_table=$((by_table + 1)) by="a schedule table" ;;
+    form) by_form=$((by_form + 1)) by="a claim" ;;
+    listed) by_listed=$((by_listed + 1)) by="tests/not-figures.txt, as no figure" ;;
+    esac
+    [ "$verbose" = no ] || printf '%s\n' "$name:$line: $a: read by $by"
+    ;;
+  unread)
+    numbers=$((numbers + 1))
+    unread "$line" "$a" "$b"
+    ;;
+  status)
+    # On a few inputs, and with standard output full.
+    for input in 250000 '' abc 99999999999 -15 full; do
+      if [ "$input" = full ]; then
+        echo 250000 | "$program_command" > /dev/full 2> /dev/null
+        got=$? input="250000, with standard output full"
+      else
+        printf '%s\n' "$input" | "$program_command" > /dev/null 2>&1
+        got=$? input=\"$input\"
+      fi
+      checked=$((checked + 1))
+      if [ "$got" = "$a" ]; then ok "$line" "status $a on $input"
+      else fail "$line" "says the program exits with status $a; on $input it exits with $got"; fi
+    done
+    ;;
+  range)
+    # The ends of what "%d" reads, and the program clamps digits beyond.
+    for end in "$a" "$b"; do
+      checked=$((checked + 1))
+      case $end in -*) far=-99999999999999999999 ;; *) far=99999999999999999999 ;; esac
+      if [ "$(read_as "$far")" != "$end" ]; then
+        fail "$line" "says amounts run from $a to $b, but a reader of %d takes $(read_as "$far") from $far"
+      elif [ "$(run "${end}000")" != "$(run "$end")" ]; then
+        fail "$line" "says amounts end at $end, but the program gives $(run "${end}000") on ${end}000 and $(run "$end") on $end"
+      else ok "$line" "amounts end at $end"; fi
+    done
+    ;;
+  nonumber)
+    want=$(run "$a")
+    for input in '' ' ' abc; do
+      checked=$((checked + 1))
+      got=$(run "$input")
+      if [ "$(read_as "$input")" != "$a" ]; then
+        fail "$line" "says input that holds no number is read as $a, but \"$input\" is read as $(read_as "$input")"
+      elif [ "$got" = "$want" ]; then ok "$line" "\"$input\" is read as $a"
+      else fail "$line" "says input that holds no number is read as $a, which gives $want; the program gives $got on \"$input\""; fi
+    done
     ;;
   gives)
     got=$(printf '%s\n' "$a" | "$program_command" 2>&1)
@@ -571,9 +380,11 @@ while IFS='	' read -r kind line a b c d e f g h i; do
       block_now=$block
       block_dir=$tmp/block.$block
       # As in the folder an archive unpacks to, the program is also
-      # bin/bonus_calculator.
-      mkdir -p "$block_dir/bin"
+      # bin/bonus_calculator, and as in the source tree once built,
+      # build/default/bonus_calculator.
+      mkdir -p "$block_dir/bin" "$block_dir/build/default"
       cp "$tmp/bin/bonus_calculator" "$block_dir/bin/"
+      cp "$tmp/bin/bonus_calculator" "$block_dir/build/default/"
     fi
     if [ "${unchecked%%:*}" = "$platform" ]; then
       printf '%s\n' "$name:$line: left out on $platform: ${unchecked#*:}"
@@ -630,6 +441,20 @@ while IFS='	' read -r kind line a b c d e f g h i; do
   esac
 done < "$tmp/list"
 
+echo "$name: $numbers numbers: $by_example in examples, $by_table in tables, $by_form in claims, $by_listed listed as no figure, $unread read by nothing"
+if [ "$unread" -gt 0 ]; then
+  cat << 'EOF'
+The forms of a claim, each starting a clause (tests/figures.awk):
+  N gives M
+  N gives M, and so does P
+  N is read as M [and gives K]
+  N and P are both read as M
+  N lies in the band from LO to HI: R % of the E above L is P, and the band's base of B brings it to M
+  Amounts run from LO to HI
+  Input that holds no number is read as M
+  ... exits with status N
+EOF
+fi
 echo "$name: $checked results checked, $ran commands run that show none, $left left out on $platform, $failed wrong"
 [ "$checked" -gt 0 ] || { echo "$name: no result found to check"; exit 1; }
 [ "$failed" -eq 0 ]

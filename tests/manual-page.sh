@@ -3,12 +3,18 @@
 #
 #   manual-page.sh render PAGE VERSION
 #   manual-page.sh lint PAGE
+#   manual-page.sh manpath PAGE DOCUMENT...
 #
 # render  the page and its table render with groff and no warning, every
 #         line fits in an 80-column terminal, as man(1) shows it, and the
 #         title line carries VERSION
 # lint    the page passes mandoc's lint, which knows the man macros' rules
 #         beyond what groff warns of
+# manpath the line each DOCUMENT gives to put the page on man's path, an
+#         indented "export MANPATH=...", run as written in a folder laid
+#         out as the static tarball's, lets man find the page there and
+#         keeps every directory man searched before, so that the system's
+#         pages are found as they were
 
 set -u
 # The tools this reads run in the C locale, whatever the caller's, so
@@ -53,6 +59,38 @@ lint)
     printf 'mandoc -T lint:\n%s\n' "$lint"
     fail=1
   fi
+  ;;
+manpath)
+  needs man man-db
+  shift 2
+  tmp=$(mktemp -d) || exit 1
+  trap 'rm -rf "$tmp"' EXIT
+  mkdir -p "$tmp/folder/share/man/man1"
+  cp "$page" "$tmp/folder/share/man/man1/bonus_calculator.1" || exit 1
+  unset MANPATH
+  LC_ALL=C
+  export LC_ALL
+  before=$(cd "$tmp/folder" && manpath 2> /dev/null)
+  for document in "$@"; do
+    line=$(sed -n 's/^ *\(export MANPATH=.*\)/\1/p' "$document")
+    if [ -z "$line" ]; then
+      echo "$document: no line that sets MANPATH"
+      fail=1
+      continue
+    fi
+    echo "$document: $line"
+    found=$(cd "$tmp/folder" && sh -c "$line"'
+      man -w bonus_calculator && manpath 2> /dev/null')
+    if [ "$(printf '%s\n' "$found" | head -n 1)" != "$tmp/folder/share/man/man1/bonus_calculator.1" ]; then
+      printf '  man -w bonus_calculator then finds:\n%s\n' "$found"
+      fail=1
+    fi
+    after=$(printf '%s\n' "$found" | sed -n 2p)
+    if [ "$after" != "$tmp/folder/share/man:$before" ]; then
+      printf '  man searched %s, and then searches %s\n' "$before" "$after"
+      fail=1
+    fi
+  done
   ;;
 *)
   echo "unknown check $check" >&2
