@@ -5,11 +5,13 @@
 #
 #   make-release.sh SOURCE_DIR VERSION OUT
 #   make-release.sh --needs
+#   make-release.sh --archives
 #
 # VERSION is the one project() sets.  --needs lists the tools the release
 # runs, each with the Debian package that brings it, as TOOL:PACKAGE; the
 # package may hold a colon (wine32:i386, which wine needs to run a 32-bit
-# program).
+# program).  --archives lists the presets whose programs the release packs
+# into archives of their own, beside the Debian package's.
 #
 # It refuses, before it makes anything and with the reason in its last
 # line, where a tool or a Build-Depends of the Debian package is missing
@@ -54,10 +56,18 @@ dpkg-buildpackage:dpkg-dev dh:debhelper lintian:lintian
 i686-w64-mingw32-g++:g++-mingw-w64-i686
 i686-w64-mingw32-windres:binutils-mingw-w64-i686 musl-gcc:musl-tools
 groff:groff-base wine:wine wine:wine32:i386"
-if [ "${1-}" = --needs ]; then
+# The presets whose programs the archives hold, packed by cpack.
+archives="windows-i686 linux-static"
+case ${1-} in
+--needs)
   printf '%s\n' $needs
   exit 0
-fi
+  ;;
+--archives)
+  printf '%s\n' $archives
+  exit 0
+  ;;
+esac
 source=$1 version=$2 out=$3
 
 # A release that fails leaves no release behind, not even an earlier one.
@@ -77,7 +87,14 @@ for need in $needs; do
     missing="$missing $package"
   fi
 done
-[ -z "$missing" ] || fail "install first (apt-get install$missing); nothing was made"
+case " $missing " in
+*" wine32:i386 "*)
+  # An i386 package installs only where i386 is an architecture of dpkg's.
+  multiarch="; for wine32:i386, run dpkg --add-architecture i386 and apt-get update first"
+  ;;
+*) multiarch= ;;
+esac
+[ -z "$missing" ] || fail "install first (apt-get install$missing)$multiarch; nothing was made"
 # The Debian package's own Build-Depends, which dpkg-checkbuilddeps
 # names where they are not met.
 (cd "$source" && dpkg-checkbuilddeps) || fail "install the build dependencies named above; nothing was made"
@@ -98,7 +115,7 @@ epoch=$(git -C "$source" log -1 --format=%ct)
 # dpkg maps the build directory out of the debugging information only
 # where its path has no blank in it, so work away from the caller's path.
 work=$(mktemp -d)
-# The Wine server the Windows program's runs start (runs_on_wine) is
+# The Wine server the Windows program's runs start (wine_server) is
 # stopped too, should the release fail on its way.
 clean_up() {
   if [ -d "$work/wine" ]; then
@@ -132,41 +149,22 @@ exactly() {
   [ "$2" = "$3" ] || fail "$1 should be exactly: $3"
 }
 
-# runs PROGRAM WHAT: the program passes every row of the table of cases,
-# as the Debian package's autopkgtest runs them.
+# runs WHAT [-n] COMMAND...: the program passes every row of the table of
+# cases, as the Debian package's autopkgtest runs them (debian/tests/cases).
 runs() {
-  (cd "$tree" && sh debian/tests/cases "$1") > "$work/runs.log" 2>&1 ||
-    { cat "$work/runs.log"; fail "$2 fails rows of tests/cases.txt"; }
-  echo "release: $2, on the table of cases: $(tail -n 1 "$work/runs.log")"
+  what=$1
+  shift
+  (cd "$tree" && sh debian/tests/cases "$@") > "$work/runs.log" 2>&1 ||
+    { cat "$work/runs.log"; fail "$what fails rows of tests/cases.txt"; }
+  echo "release: $what, on the table of cases: $(tail -n 1 "$work/runs.log")"
 }
 
-# runs_on_wine EXE WHAT: the Windows program passes every row of the table
-# of cases under Wine, in a prefix of the release's own with its server
-# kept running, as the windows-i686 build's suite runs them (tests/wine.sh),
-# the rest left unchecked, as there.
-runs_on_wine() {
-  exe=$1
-  (
-    WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-    export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
-    cd "$tree"
-    sh tests/wine.sh start || exit 1
-    # shellcheck source=tests/table.sh
-    . tests/table.sh
-    passed=0 failed=0
-    for row in $(table_names tests/cases.txt); do
-      if out=$(sh tests/case.sh -n tests/cases.txt "$row" wine "$exe" 2>&1); then
-        passed=$((passed + 1))
-      else
-        printf '%s failed:\n%s\n' "$row" "$out"
-        failed=$((failed + 1))
-      fi
-    done
-    sh tests/wine.sh stop
-    echo "$passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
-  ) > "$work/runs.log" 2>&1 || { cat "$work/runs.log"; fail "$2 fails rows of tests/cases.txt under Wine"; }
-  echo "release: $2, on the table of cases under Wine: $(tail -n 1 "$work/runs.log")"
+# wine_server start|stop: the Wine server the Windows program runs under,
+# in a prefix of the release's own and kept running, as in the
+# windows-i686 build's suite (tests/wine.sh).
+wine_server() {
+  (cd "$tree" && sh tests/wine.sh "$1") > "$work/wine.log" 2>&1 ||
+    { cat "$work/wine.log"; fail "the Wine server did not $1"; }
 }
 
 # The source release, packed as the dist target packs it.
@@ -205,11 +203,11 @@ EOF
 dpkg-deb -f "$deb" Depends | grep -q -E '(^|, )libc6( |,|$)' ||
   fail "${deb##*/} does not depend on libc6"
 dpkg-deb -x "$deb" "$work/deb"
-runs "$work/deb/usr/bin/bonus_calculator" "the .deb's program"
+runs "the .deb's program" "$work/deb/usr/bin/bonus_calculator"
 
 SOURCE_DATE_EPOCH=$epoch
 export SOURCE_DATE_EPOCH
-for preset in windows-i686 linux-static; do
+for preset in $archives; do
   step "$preset" "the $preset archive: cmake --preset $preset, cpack" \
     sh -c "cmake --preset $preset -DBUILD_TESTING=OFF && cmake --build build/$preset &&
       cd build/$preset && cpack && cmake --install . --prefix $work/$preset.installed"
@@ -233,10 +231,15 @@ for preset in windows-i686 linux-static; do
   windows-i686)
     cmp "$tree/build/$preset/bonus_calculator.exe" "$work/$preset.unpacked/$top/bonus_calculator.exe" ||
       fail "packing changed bonus_calculator.exe"
-    runs_on_wine "$work/$preset.unpacked/$top/bonus_calculator.exe" "the Windows program"
+    # The rest of the input goes unchecked, as in that suite.
+    WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+    export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+    wine_server start
+    runs "the Windows program, under Wine" -n wine "$work/$preset.unpacked/$top/bonus_calculator.exe"
+    wine_server stop
     ;;
   *)
-    runs "$work/$preset.unpacked/$top/bin/bonus_calculator" "the static program"
+    runs "the static program" "$work/$preset.unpacked/$top/bin/bonus_calculator"
     ;;
   esac
 done
