@@ -114,8 +114,13 @@ while IFS= read -r row; do
   row_files "$tmp"
   want=$(run bonus_calculator < "$tmp/in")
   for name in $rows; do
-    case $name in baseline*) expected=$(cat "$tmp/in") ;; *) expected=$want ;; esac
-    got=$(run "$name" < "$tmp/in")
+    case $name in
+    # The program itself, and nolibc, which passes the whole table below.
+    bonus_calculator | nolibc) continue ;;
+    baseline*) expected=$(cat "$tmp/in") ;;
+    *) expected=$want ;;
+    esac
+    got=$(run "$name" < "$tmp/in") || got="$got (exit status $?)"
     if [ "$got" != "$expected" ]; then
       echo "startup.sh: on $(cat "$tmp/in") ($table, row $row), $(label "$name") wrote $got," \
         "not $expected" >&2
