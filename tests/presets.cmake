@@ -1,6 +1,6 @@
 # Every configure preset that is not hidden has a workflow of its name
-# that configures it, builds it and runs its tests, since CI runs the
-# workflows and nothing else builds a preset.
+# that configures it, builds it and runs its tests, since CI builds and
+# tests the presets through their workflows alone.
 #
 #   cmake -DPRESETS=CMakePresets.json -P presets.cmake
 
