@@ -123,9 +123,18 @@ function unlisted(s, line,  k, at, t) {
   return s
 }
 
-function unroff(s) {
+# A line of a manual page as it reads: the escapes it holds made text,
+# font and size changes taken out, any other special character made a
+# blank.  An escape not known here fails, so that none hides a number.
+function unroff(s, line,  t) {
   gsub(/\\-/, "-", s); gsub(/\\\(aq/, "\047", s); gsub(/\\\(dq/, "\"", s)
-  gsub(/\\&/, "", s); gsub(/\\ /, " ", s); gsub(/\\e/, "\\", s)
+  gsub(/\\&/, "", s); gsub(/\\ /, " ", s); gsub(/\\c/, "", s)
+  gsub(/\\f([BIRP]|\([A-Z][A-Z]|\[[^]]*\])/, "", s)
+  gsub(/\\s[-+]?([0-9]|\([0-9][0-9]|\[[^]]*\])/, "", s)
+  gsub(/\\(\(..|\[[^]]*\])/, " ", s)
+  t = s; gsub(/\\e/, "", t)
+  if (match(t, /\\.?/)) error(line, "cannot read the roff escape " substr(t, RSTART, RLENGTH) ": write it as \\- \\(aq \\(dq \\& \\e, a font or size change, or a special character")
+  gsub(/\\e/, "\\", s)
   return s
 }
 
@@ -246,7 +255,7 @@ function claims(  i, j, k, m, count, subj, v, w) {
 }
 
 function prose(s, line,  c) {
-  if (format == "roff") s = unroff(s)
+  if (format == "roff") s = unroff(s, line)
   while (s != "") {
     if (format != "roff" && substr(s, 1, 1) == "`" && (c = index(substr(s, 2), "`")) > 0) {
       add(substr(s, 2, c - 1), line, 1); s = substr(s, c + 2); continue
@@ -373,18 +382,18 @@ format == "roff" {
   if (line ~ /^\.\\"/ || line ~ /^\x27\\"/) next
   if (line ~ /^\.EX/) { claims(); block++; inexample = 1; next }
   if (line ~ /^\.EE/) { finish(); inexample = 0; unchecked = ""; next }
-  if (inexample) { exline(unroff(line), NR); next }
+  if (inexample) { exline(unroff(line, NR), NR); next }
   if (line ~ /^\.TS/) { claims(); ints = 1; tsformat = 1; theader = 1; next }
   if (line ~ /^\.TE/) { ints = 0; table_end(NR); next }
   if (ints) {
     if (tsformat) { if (line ~ /\.$/) tsformat = 0; next }
     if (line == "_") next
-    m = cells(unroff(line), "")
+    m = cells(unroff(line, NR), "")
     if (theader) { header(m, NR); theader = 0 } else row(m, NR)
     next
   }
   if (line ~ /^\.(B|I|BR|RB|BI|IB|IR|RI)( |$)/) {
-    m = line; sub(/^\.[A-Z]+ */, "", m); m = unroff(m)
+    m = line; sub(/^\.[A-Z]+ */, "", m); m = unroff(m, NR)
     if (m ~ /^"/) { sub(/^"/, "", m); r = m; sub(/".*/, "", m); sub(/^[^"]*"/, "", r); gsub(/[" ]/, "", r) }
     else if (line ~ /^\.B |^\.I /) r = ""
     else { r = m; sub(/ .*/, "", m); sub(/^[^ ]* */, "", r); gsub(/[" ]/, "", r) }
