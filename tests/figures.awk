@@ -8,8 +8,8 @@
 # A number is a word that starts with digits, after any signs: 250000,
 # -9, 7.5, 250,000, 32-bit, 1.0.0.  A word that starts with a letter
 # names something and holds none: x86-64, UTF-8, SHA256SUMS, C++17.  The
-# words for counts, two to twelve, twenty and the like, hundred, thousand,
-# million and billion, are numbers too; "one" and "zero" are not, since
+# words for counts, two to nineteen, dozen, twenty and the like, hundred,
+# thousand, million and billion, are numbers too; "one" and "zero" are not, since
 # the documents use them as "a" and as the direction of truncation.
 #
 # Every number must be read, in one of these ways, or the check fails:
@@ -69,7 +69,7 @@
 #   error LINE MESSAGE
 
 BEGIN {
-  split("two three four five six seven eight nine ten eleven twelve twenty thirty forty fifty sixty seventy eighty ninety hundred thousand million billion", words, " ")
+  split("two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen dozen twenty thirty forty fifty sixty seventy eighty ninety hundred thousand million billion", words, " ")
   for (i in words) numword[words[i]] = 1
   # The texts listed as no figure in this document: each must be found.
   while ((getline entry < listed) > 0) {
@@ -87,13 +87,14 @@ function error(line, message) { out("error\t" line "\t" message) }
 
 # seen TEXT LINE READER [RATE]: each number in TEXT, read by READER, or
 # by nothing where READER is ""; RATE is 1 where a % follows TEXT.
-function seen(s, line, reader, rate,  m, i, p, v, next_word) {
+function seen(s, line, reader, rate,  m, i, p, v, next_word, kind) {
   # Words are made of letters, digits and the signs, points, commas and
-  # per cents of a number; anything else parts them.
+  # per cents of a number; anything else parts them.  Underscores at
+  # either end of a word are markdown's emphasis, no part of it.
   gsub(/[^A-Za-z0-9_+.,%-]/, " ", s)
   m = split(s, p, /[ \t]+/)
   for (i = 1; i <= m; i++) {
-    v = ""
+    v = ""; sub(/^_+/, "", p[i]); sub(/_+[,.]*$/, "", p[i])
     if (match(p[i], /^[-+]*\.?[0-9]+([,.][0-9]+)*/)) v = substr(p[i], 1, RLENGTH)
     else {
       v = tolower(p[i]); sub(/[-,.!?].*$/, "", v)
@@ -283,7 +284,7 @@ function finish() {
   inex = 0
 }
 # A line of an example block, indentation taken off.
-function exline(s, line) {
+function exline(s, line,  c) {
   if (s ~ /^\$ /) start("sh", substr(s, 3), line)
   else if (s ~ /^PS> /) start("ps", substr(s, 5), line)
   else if (s ~ /^[A-Za-z]:\\[^>]*> /) { c = s; sub(/^[^>]*> /, "", c); start("cmd", c, line) }
