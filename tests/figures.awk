@@ -393,10 +393,10 @@ format == "roff" {
     if (theader) { header(m, NR); theader = 0 } else row(m, NR)
     next
   }
-  if (line ~ /^\.(B|I|BR|RB|BI|IB|IR|RI)( |$)/) {
+  if (line ~ /^\.(B|I|SM|SB|BR|RB|BI|IB|IR|RI)( |$)/) {
     m = line; sub(/^\.[A-Z]+ */, "", m); m = unroff(m, NR)
     if (m ~ /^"/) { sub(/^"/, "", m); r = m; sub(/".*/, "", m); sub(/^[^"]*"/, "", r); gsub(/[" ]/, "", r) }
-    else if (line ~ /^\.B |^\.I /) r = ""
+    else if (line ~ /^\.(B|I|SM|SB) /) r = ""
     else { r = m; sub(/ .*/, "", m); sub(/^[^ ]* */, "", r); gsub(/[" ]/, "", r) }
     # Punctuation after a bold word is no part of it.
     if (r ~ /^[,.;:)]+$/) { add(m, NR, 1); add(r, NR, 0) } else add(m r, NR, 1)
@@ -413,7 +413,13 @@ format == "roff" {
     } else seen(m, NR, "")
     next
   }
-  if (line ~ /^\./) { claims(); steps = 0; next }
+  if (line ~ /^\./) {
+    # Any other request ends a paragraph.  A number among its arguments
+    # is read by nothing, but for those of layout, which are distances.
+    claims(); steps = 0
+    if (line !~ /^\.(PP|LP|P|RS|RE|TP|HP|sp|in|ti|PD|ne|br|fi|nf|ad|na)( |$)/) seen(unroff(line, NR), NR, "")
+    next
+  }
   prose(line, NR)
   next
 }
