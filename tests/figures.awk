@@ -40,11 +40,13 @@
 #       the band's base of B brings it to M
 #     Amounts run from LO to HI
 #     Input that holds no number is read as M
-#     ... exits with status N
-#   N is a code span (`...`) or a bold argument (.B), or a word that
-#   starts with a digit or a sign; the figures after it are plain
+#     ... always exits with status N
+#   N is a code span (`...`) or a bold argument (.B) that holds no
+#   command (no "bonus_calculator", no "|"), or a word that starts with a
+#   digit or a sign; the figures after it are plain
 #   integers, M not followed by %.  A sentence with "N lies" in it that is
-#   not a worked example fails.
+#   not a worked example fails, and so does "N and P give M and Q": one
+#   "N gives M" an amount.
 # - The numbered steps of a manual page's list (.IP 1., .IP 2., ...),
 #   which must count up from 1.
 # - Not a figure: the text around it is listed, for this document, in
@@ -143,10 +145,11 @@ function unroff(s, line,  t) {
 function add(word, line, code) {
   n++; tok[n] = word; tline[n] = line; tcode[n] = code; tread[n] = 0
 }
-# A subject: a code span, or a word that starts like a number.
+# A subject: a code span that holds no command, or a word that starts
+# like a number.
 function subject(i,  w) {
   if (i > n) return ""
-  if (tcode[i]) return tok[i]
+  if (tcode[i]) return (tok[i] ~ /bonus_calculator|\|/) ? "" : tok[i]
   w = tok[i]; sub(/^\(/, "", w); sub(/[,.;:)]+$/, "", w)
   return (w ~ /^[-+]?[0-9]/) ? w : ""
 }
@@ -207,7 +210,7 @@ function claims(  i, j, k, m, count, subj, v, w) {
     if ((k = form(i, "Input that holds no number is read as #")) > 0) {
       out("nonumber\t" tline[i] "\t" got[1]); read_by_claim(i, k); i = k - 1; continue
     }
-    if ((k = form(i, "exits with status #")) > 0) {
+    if ((k = form(i, "always exits with status #")) > 0) {
       out("status\t" tline[i] "\t" got[1]); read_by_claim(i, k); i = k - 1; continue
     }
     if (!opens(i)) continue
@@ -230,6 +233,10 @@ function claims(  i, j, k, m, count, subj, v, w) {
       out(v); read_by_claim(i, k); i = k - 1; continue
     }
     if ((word(k) == "gives" || word(k) == "give") && (v = number(k + 1)) != "") {
+      if (word(k + 2) == "and" && number(k + 3) != "" && word(k + 4) !~ /^(gives?|is|are|lies|and)$/) {
+        error(tline[i], "cannot read \"" word(k) " " v " and " number(k + 3) "\": write one \"N gives M\" for each amount")
+        i = k + 3; continue
+      }
       for (m = 1; m <= count; m++) out("gives\t" tline[subj[m]] "\t" subject(subj[m]) "\t" v)
       k += 2
       if (form(k, "and so does") && subject(k + 3) != "") {

@@ -67,7 +67,8 @@
 # - "Input that holds no number is read as M": so are the empty input, a
 #   blank line and a word, and the program gives on them what it gives
 #   on M.
-# - "exits with status N": the program's status, whatever the input.
+# - "always exits with status N": the program's status, whatever the
+#   input.
 
 set -u
 here=${0%/*}
@@ -452,7 +453,7 @@ The forms of a claim, each starting a clause (tests/figures.awk):
   N lies in the band from LO to HI: R % of the E above L is P, and the band's base of B brings it to M
   Amounts run from LO to HI
   Input that holds no number is read as M
-  ... exits with status N
+  ... always exits with status N
 EOF
 fi
 echo "$name: $checked results checked, $ran commands run that show none, $left left out on $platform, $failed wrong"
