@@ -444,17 +444,9 @@ done < "$tmp/list"
 
 echo "$name: $numbers numbers: $by_example in examples, $by_table in tables, $by_form in claims, $by_listed listed as no figure, $unread read by nothing"
 if [ "$unread" -gt 0 ]; then
-  cat << 'EOF'
-The forms of a claim, each starting a clause (tests/figures.awk):
-  N gives M
-  N gives M, and so does P
-  N is read as M [and gives K]
-  N and P are both read as M
-  N lies in the band from LO to HI: R % of the E above L is P, and the band's base of B brings it to M
-  Amounts run from LO to HI
-  Input that holds no number is read as M
-  ... always exits with status N
-EOF
+  # The forms, as the head of figures.awk lists them.
+  echo "The forms of a claim, each starting a clause (tests/figures.awk):"
+  sed -n '/^# - Claims, in these forms/,/^#   N is a code span/{/^#    /s/^#   //p}' "$here/figures.awk"
 fi
 echo "$name: $checked results checked, $ran commands run that show none, $left left out on $platform, $failed wrong"
 [ "$checked" -gt 0 ] || { echo "$name: no result found to check"; exit 1; }
