@@ -267,12 +267,13 @@ check_band() {
 
 # unread LINE NUMBER KIND: a number that nothing read, and what could.
 unread() {
+  listing=", or list it in tests/not-figures.txt with the reason it is no figure"
   case $3 in
   rate) how="a rate is read only in a row of a schedule table or in a worked example" ;;
-  count) how="no form reads a count: say it without one" ;;
+  count) how="no form reads a count: say it without one" listing= ;;
   *) how="write it in an example, a schedule table or one of the forms of a claim below" ;;
   esac
-  fail "$1" "$2 is read by nothing: $how, or list it in tests/not-figures.txt with the reason it is no figure"
+  fail "$1" "$2 is read by nothing: $how$listing"
   unread=$((unread + 1))
 }
 
