@@ -3,7 +3,7 @@
 # below) that figures.sh runs against the program.
 #
 #   awk -v format=roff|text|control -v dir=DIR -v listed=NOT-FIGURES \
-#       -v name=NAME -f figures.awk DOCUMENT
+#       -v name=NAME -v documents=DOCUMENTS -f figures.awk DOCUMENT
 #
 # A number is a word that starts with digits, after any signs: 250000,
 # -9, 7.5, 250,000, 32-bit, 1.0.0.  A word that starts with a letter
@@ -73,15 +73,25 @@
 BEGIN {
   split("two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen dozen twenty thirty forty fifty sixty seventy eighty ninety hundred thousand million billion", words, " ")
   for (i in words) numword[words[i]] = 1
+  list = dir "/list"
   # The texts listed as no figure in this document: each must be found.
+  # Every entry names a document that is checked, and a text with digits.
+  split(documents, f, " ")
+  for (i in f) checked[f[i]] = 1
   while ((getline entry < listed) > 0) {
     at++
-    if (entry ~ /^#/ || entry !~ /\|/) continue
-    split(entry, f, / *\| */)
-    if (f[1] != name) continue
-    nlisted++; ltext[nlisted] = f[2]; lfound[nlisted] = 0; lline[nlisted] = at
+    if (entry ~ /^(#|[ \t]*$)/) continue
+    where = "tests/not-figures.txt:" at
+    if (split(entry, f, /[ \t]*\|[ \t]*/) != 3 || f[1] == "" || f[2] == "" || f[3] == "")
+      error(where, "an entry is DOCUMENT | TEXT | REASON, none of them empty")
+    else if (documents != "" ? !(f[1] in checked) : (getline junk < f[1]) < 0)
+      error(where, f[1] " is none of the documents checked: " (documents != "" ? documents : "no such file"))
+    else if (f[2] !~ /[0-9]/)
+      error(where, "\"" f[2] "\" holds no digit: only a text with digits can be listed")
+    else if (f[1] == name) {
+      nlisted++; ltext[nlisted] = f[2]; lfound[nlisted] = 0; lline[nlisted] = where
+    }
   }
-  list = dir "/list"
 }
 
 function out(s) { print s > list }
@@ -116,7 +126,7 @@ function seen(s, line, reader, rate,  m, i, p, v, next_word, kind) {
 # such and taken out of the line.
 function unlisted(s, line,  k, at, t) {
   for (k = 1; k <= nlisted; k++) {
-    t = ltext[k]; gsub(/[0-9]/, "#", t)
+    t = ltext[k]; gsub(/[0-9]/, "@", t)
     while (t != ltext[k] && (at = index(s, ltext[k])) > 0) {
       lfound[k]++
       seen(ltext[k], line, "listed")
@@ -457,5 +467,5 @@ format == "roff" {
 END {
   finish(); claims(); if (inrows) table_end(NR)
   for (k = 1; k <= nlisted; k++)
-    if (!lfound[k]) error(0, "tests/not-figures.txt:" lline[k] " lists \"" ltext[k] "\" as no figure, but the document no longer holds it")
+    if (!lfound[k]) error(lline[k], "lists \"" ltext[k] "\" as no figure, but " name " no longer holds it")
 }

@@ -2,7 +2,7 @@
 # Check every number a document shows: run its examples and check its
 # figures against the built program.
 #
-#   figures.sh [-v] [-w CMD-RUNNER] DOCUMENT COMMAND...
+#   figures.sh [-v] [-w CMD-RUNNER] [-d DOCUMENTS] DOCUMENT COMMAND...
 #
 # COMMAND is the program, behind an emulator if need be.  DOCUMENT is the
 # source of a document, named as a failure names it: a manual page (a
@@ -12,7 +12,9 @@
 # a schedule table or a claim in one of the forms listed at its head, or
 # be listed in not-figures.txt as no figure, with the reason; any other
 # number fails, naming the line, the number and the forms it could take.
-# With -v, every number is listed with what read it.
+# With -v, every number is listed with what read it.  DOCUMENTS, blank-
+# separated, are all those checked: each entry of not-figures.txt must
+# name one of them (without -d, a file that exists).
 #
 # What each reading is checked against:
 # - An example's command runs, and what it writes, standard error too,
@@ -74,11 +76,12 @@ set -u
 here=${0%/*}
 # shellcheck source=tests/command.sh
 . "$here/command.sh"
-cmd_runner='' platform=posix verbose=no
+cmd_runner='' platform=posix verbose=no documents=
 while :; do
   case $1 in
   -v) verbose=yes; shift ;;
   -w) cmd_runner=$2 platform=windows; shift 2 ;;
+  -d) documents=$2; shift 2 ;;
   *) break ;;
   esac
 done
@@ -112,8 +115,8 @@ case $name in
 *control) format=control ;;
 esac
 
-awk -v format="$format" -v dir="$tmp" -v name="$name" -v listed="$here/not-figures.txt" \
-  -f "$here/figures.awk" "$document" || exit 1
+awk -v format="$format" -v dir="$tmp" -v name="$name" \
+  -v listed="$here/not-figures.txt" -v documents="$documents" -f "$here/figures.awk" "$document" || exit 1
 touch "$tmp/list"
 
 checked=0 left=0 failed=0 ran=0
@@ -142,8 +145,12 @@ read_as() {
   }'
 }
 
+# fail LINE MESSAGE: LINE is of the document, or a FILE:LINE of its own.
 fail() {
-  printf '%s\n' "$name:$1: $2"
+  case $1 in
+  *:*) printf '%s\n' "$1: $2" ;;
+  *) printf '%s\n' "$name:$1: $2" ;;
+  esac
   failed=$((failed + 1))
 }
 
