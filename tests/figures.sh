@@ -238,16 +238,17 @@ probe() {
   checked=$((checked + 1))
   got=$(run "$2")
   if [ "$got" = "$3" ]; then ok "$1" "$3 at $2"
-  else fail "$1" "says $4 = $3 at $2; the program gives $got"; fi
+  else fail "$1" "$said $4 = $3 at $2; the program gives $got"; fi
 }
 
-# check_band LINE LOWER UPPER RATE BASE FIRST: the band above LOWER, up to
-# UPPER ("-" for the top band), pays RATE on top of BASE: probed just
-# above LOWER, halfway and at UPPER (at the largest amount for the top
-# band), and its limits are where the program changes rate, but for the
-# lower limit of the FIRST band, which has none.
+# check_band LINE LOWER UPPER RATE BASE FIRST [SAID]: the band above
+# LOWER, up to UPPER ("-" for the top band), pays RATE on top of BASE:
+# probed just above LOWER, halfway and at UPPER (at the largest amount for
+# the top band), and its limits are where the program changes rate, but
+# for the lower limit of the FIRST band, which has none.  A failure
+# starts with SAID, "says" by default, and probe's too.
 check_band() {
-  line=$1 lower=$2 upper=$3 rate=$4 base=$5 first=$6
+  line=$1 lower=$2 upper=$3 rate=$4 base=$5 first=$6 said=${7:-says}
   top=$upper
   [ "$upper" != - ] || top=2147483647
   for at in $((lower + 1)) $(((lower + top) / 2)) "$top"; do
@@ -260,7 +261,7 @@ check_band() {
     got=$(run "$past")
     checked=$((checked + 1))
     if [ "$got" != "$same" ]; then ok "$line" "another rate above $upper"
-    else fail "$line" "says the band ends at $upper, but at $past the program still pays $(percent "$rate") % on the excess over $lower: $got"; fi
+    else fail "$line" "$said the band ends at $upper, but at $past the program still pays $(percent "$rate") % on the excess over $lower: $got"; fi
   fi
   if [ "$first" != yes ]; then
     before=$((lower - 1000))
@@ -268,7 +269,7 @@ check_band() {
     got=$(run "$before")
     checked=$((checked + 1))
     if [ "$got" != "$same" ]; then ok "$line" "another rate below $lower"
-    else fail "$line" "says the band starts above $lower, but at $before the program pays $(percent "$rate") % from $base too: $got"; fi
+    else fail "$line" "$said the band starts above $lower, but at $before the program pays $(percent "$rate") % from $base too: $got"; fi
   fi
 }
 
@@ -364,7 +365,8 @@ while IFS='	' read -r kind line a b c d e f g h i; do
     ;;
   worked)
     amount=$a from=$b to=$c rate=$d excess=$e above=$f part=$g base=$h bonus=$i
-    check_band "$line" $((from - 1)) "$to" "$rate" "$base" no
+    check_band "$line" $((from - 1)) "$to" "$rate" "$base" no \
+      "the band of the worked example at line $line implies"
     checked=$((checked + 1))
     got=$(run "$amount")
     if [ "$above" -ne $((from - 1)) ]; then
