@@ -9,8 +9,9 @@
 # -9, 7.5, 250,000, 32-bit, 1.0.0.  A word that starts with a letter
 # names something and holds none: x86-64, UTF-8, SHA256SUMS, C++17.  The
 # words for counts, two to nineteen, dozen, twenty and the like, hundred,
-# thousand, million and billion, are numbers too; "one" and "zero" are not, since
-# the documents use them as "a" and as the direction of truncation.
+# thousand, million and billion, are numbers too; "one" and "zero" are
+# not, since the documents use them as "a" and as the direction of
+# truncation.
 #
 # Every number must be read, in one of these ways, or the check fails:
 #
@@ -43,10 +44,10 @@
 #     ... always exits with status N
 #   N is a code span (`...`) or a bold argument (.B) that holds no
 #   command (no "bonus_calculator", no "|"), or a word that starts with a
-#   digit or a sign; the figures after it are plain
-#   integers, M not followed by %.  A sentence with "N lies" in it that is
-#   not a worked example fails, and so does "N and P give M and Q": one
-#   "N gives M" an amount.
+#   digit or a sign; the figures after it are plain integers, M not
+#   followed by %.  A sentence with "N lies" in it that is not a worked
+#   example fails, and so does "N and P give M and Q": one "N gives M"
+#   an amount.
 # - The numbered steps of a manual page's list (.IP 1., .IP 2., ...),
 #   which must count up from 1.
 # - Not a figure: the text around it is listed, for this document, in
