@@ -3,14 +3,15 @@
 # below) that figures.sh runs against the program.
 #
 #   awk -v format=roff|text|control -v dir=DIR -v listed=NOT-FIGURES \
-#       -v name=NAME -f figures.awk DOCUMENT
+#       -v name=NAME -v documents=DOCUMENTS -f figures.awk DOCUMENT
 #
 # A number is a word that starts with digits, after any signs: 250000,
 # -9, 7.5, 250,000, 32-bit, 1.0.0.  A word that starts with a letter
 # names something and holds none: x86-64, UTF-8, SHA256SUMS, C++17.  The
-# words for counts, two to twelve, twenty and the like, hundred, thousand,
-# million and billion, are numbers too; "one" and "zero" are not, since
-# the documents use them as "a" and as the direction of truncation.
+# words for counts, two to nineteen, dozen, twenty and the like, hundred,
+# thousand, million and billion, are numbers too; "one" and "zero" are
+# not, since the documents use them as "a" and as the direction of
+# truncation.
 #
 # Every number must be read, in one of these ways, or the check fails:
 #
@@ -40,11 +41,13 @@
 #       the band's base of B brings it to M
 #     Amounts run from LO to HI
 #     Input that holds no number is read as M
-#     ... exits with status N
-#   N is a code span (`...`) or a bold argument (.B), or a word that
-#   starts with a digit or a sign; the figures after it are plain
-#   integers, M not followed by %.  A sentence with "N lies" in it that is
-#   not a worked example fails.
+#     ... always exits with status N
+#   N is a code span (`...`) or a bold argument (.B) that holds no
+#   command (no "bonus_calculator", no "|"), or a word that starts with a
+#   digit or a sign; the figures after it are plain integers, M not
+#   followed by %.  A sentence with "N lies" in it that is not a worked
+#   example fails, and so does "N and P give M and Q": one "N gives M"
+#   an amount.
 # - The numbered steps of a manual page's list (.IP 1., .IP 2., ...),
 #   which must count up from 1.
 # - Not a figure: the text around it is listed, for this document, in
@@ -69,17 +72,27 @@
 #   error LINE MESSAGE
 
 BEGIN {
-  split("two three four five six seven eight nine ten eleven twelve twenty thirty forty fifty sixty seventy eighty ninety hundred thousand million billion", words, " ")
+  split("two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen dozen twenty thirty forty fifty sixty seventy eighty ninety hundred thousand million billion", words, " ")
   for (i in words) numword[words[i]] = 1
+  list = dir "/list"
   # The texts listed as no figure in this document: each must be found.
+  # Every entry names a document that is checked, and a text with digits.
+  split(documents, f, " ")
+  for (i in f) checked[f[i]] = 1
   while ((getline entry < listed) > 0) {
     at++
-    if (entry ~ /^#/ || entry !~ /\|/) continue
-    split(entry, f, / *\| */)
-    if (f[1] != name) continue
-    nlisted++; ltext[nlisted] = f[2]; lfound[nlisted] = 0; lline[nlisted] = at
+    if (entry ~ /^(#|[ \t]*$)/) continue
+    where = "tests/not-figures.txt:" at
+    if (split(entry, f, /[ \t]*\|[ \t]*/) != 3 || f[1] == "" || f[2] == "" || f[3] == "")
+      error(where, "an entry is DOCUMENT | TEXT | REASON, none of them empty")
+    else if (documents != "" ? !(f[1] in checked) : (getline junk < f[1]) < 0)
+      error(where, f[1] " is none of the documents checked: " (documents != "" ? documents : "no such file"))
+    else if (f[2] !~ /[0-9]/)
+      error(where, "\"" f[2] "\" holds no digit: only a text with digits can be listed")
+    else if (f[1] == name) {
+      nlisted++; ltext[nlisted] = f[2]; lfound[nlisted] = 0; lline[nlisted] = where
+    }
   }
-  list = dir "/list"
 }
 
 function out(s) { print s > list }
@@ -87,13 +100,14 @@ function error(line, message) { out("error\t" line "\t" message) }
 
 # seen TEXT LINE READER [RATE]: each number in TEXT, read by READER, or
 # by nothing where READER is ""; RATE is 1 where a % follows TEXT.
-function seen(s, line, reader, rate,  m, i, p, v, next_word) {
+function seen(s, line, reader, rate,  m, i, p, v, next_word, kind) {
   # Words are made of letters, digits and the signs, points, commas and
-  # per cents of a number; anything else parts them.
+  # per cents of a number; anything else parts them.  Underscores at
+  # either end of a word are markdown's emphasis, no part of it.
   gsub(/[^A-Za-z0-9_+.,%-]/, " ", s)
   m = split(s, p, /[ \t]+/)
   for (i = 1; i <= m; i++) {
-    v = ""
+    v = ""; sub(/^_+/, "", p[i]); sub(/_+[,.]*$/, "", p[i])
     if (match(p[i], /^[-+]*\.?[0-9]+([,.][0-9]+)*/)) v = substr(p[i], 1, RLENGTH)
     else {
       v = tolower(p[i]); sub(/[-,.!?].*$/, "", v)
@@ -113,7 +127,7 @@ function seen(s, line, reader, rate,  m, i, p, v, next_word) {
 # such and taken out of the line.
 function unlisted(s, line,  k, at, t) {
   for (k = 1; k <= nlisted; k++) {
-    t = ltext[k]; gsub(/[0-9]/, "#", t)
+    t = ltext[k]; gsub(/[0-9]/, "@", t)
     while (t != ltext[k] && (at = index(s, ltext[k])) > 0) {
       lfound[k]++
       seen(ltext[k], line, "listed")
@@ -123,9 +137,18 @@ function unlisted(s, line,  k, at, t) {
   return s
 }
 
-function unroff(s) {
+# A line of a manual page as it reads: the escapes it holds made text,
+# font and size changes taken out, any other special character made a
+# blank.  An escape not known here fails, so that none hides a number.
+function unroff(s, line,  t) {
   gsub(/\\-/, "-", s); gsub(/\\\(aq/, "\047", s); gsub(/\\\(dq/, "\"", s)
-  gsub(/\\&/, "", s); gsub(/\\ /, " ", s); gsub(/\\e/, "\\", s)
+  gsub(/\\&/, "", s); gsub(/\\ /, " ", s); gsub(/\\c/, "", s)
+  gsub(/\\f([BIRP]|\([A-Z][A-Z]|\[[^]]*\])/, "", s)
+  gsub(/\\s[-+]?([0-9]|\([0-9][0-9]|\[[^]]*\])/, "", s)
+  gsub(/\\(\(..|\[[^]]*\])/, " ", s)
+  t = s; gsub(/\\e/, "", t)
+  if (match(t, /\\.?/)) error(line, "cannot read the roff escape " substr(t, RSTART, RLENGTH) ": write it as \\- \\(aq \\(dq \\& \\e, a font or size change, or a special character")
+  gsub(/\\e/, "\\", s)
   return s
 }
 
@@ -133,10 +156,11 @@ function unroff(s) {
 function add(word, line, code) {
   n++; tok[n] = word; tline[n] = line; tcode[n] = code; tread[n] = 0
 }
-# A subject: a code span, or a word that starts like a number.
+# A subject: a code span that holds no command, or a word that starts
+# like a number.
 function subject(i,  w) {
   if (i > n) return ""
-  if (tcode[i]) return tok[i]
+  if (tcode[i]) return (tok[i] ~ /bonus_calculator|\|/) ? "" : tok[i]
   w = tok[i]; sub(/^\(/, "", w); sub(/[,.;:)]+$/, "", w)
   return (w ~ /^[-+]?[0-9]/) ? w : ""
 }
@@ -197,7 +221,7 @@ function claims(  i, j, k, m, count, subj, v, w) {
     if ((k = form(i, "Input that holds no number is read as #")) > 0) {
       out("nonumber\t" tline[i] "\t" got[1]); read_by_claim(i, k); i = k - 1; continue
     }
-    if ((k = form(i, "exits with status #")) > 0) {
+    if ((k = form(i, "always exits with status #")) > 0) {
       out("status\t" tline[i] "\t" got[1]); read_by_claim(i, k); i = k - 1; continue
     }
     if (!opens(i)) continue
@@ -220,6 +244,10 @@ function claims(  i, j, k, m, count, subj, v, w) {
       out(v); read_by_claim(i, k); i = k - 1; continue
     }
     if ((word(k) == "gives" || word(k) == "give") && (v = number(k + 1)) != "") {
+      if (word(k + 2) == "and" && number(k + 3) != "" && word(k + 4) !~ /^(gives?|is|are|lies|and)$/) {
+        error(tline[i], "cannot read \"" word(k) " " v " and " number(k + 3) "\": write one \"N gives M\" for each amount")
+        i = k + 3; continue
+      }
       for (m = 1; m <= count; m++) out("gives\t" tline[subj[m]] "\t" subject(subj[m]) "\t" v)
       k += 2
       if (form(k, "and so does") && subject(k + 3) != "") {
@@ -246,7 +274,7 @@ function claims(  i, j, k, m, count, subj, v, w) {
 }
 
 function prose(s, line,  c) {
-  if (format == "roff") s = unroff(s)
+  if (format == "roff") s = unroff(s, line)
   while (s != "") {
     if (format != "roff" && substr(s, 1, 1) == "`" && (c = index(substr(s, 2), "`")) > 0) {
       add(substr(s, 2, c - 1), line, 1); s = substr(s, c + 2); continue
@@ -274,7 +302,7 @@ function finish() {
   inex = 0
 }
 # A line of an example block, indentation taken off.
-function exline(s, line) {
+function exline(s, line,  c) {
   if (s ~ /^\$ /) start("sh", substr(s, 3), line)
   else if (s ~ /^PS> /) start("ps", substr(s, 5), line)
   else if (s ~ /^[A-Za-z]:\\[^>]*> /) { c = s; sub(/^[^>]*> /, "", c); start("cmd", c, line) }
@@ -373,20 +401,20 @@ format == "roff" {
   if (line ~ /^\.\\"/ || line ~ /^\x27\\"/) next
   if (line ~ /^\.EX/) { claims(); block++; inexample = 1; next }
   if (line ~ /^\.EE/) { finish(); inexample = 0; unchecked = ""; next }
-  if (inexample) { exline(unroff(line), NR); next }
+  if (inexample) { exline(unroff(line, NR), NR); next }
   if (line ~ /^\.TS/) { claims(); ints = 1; tsformat = 1; theader = 1; next }
   if (line ~ /^\.TE/) { ints = 0; table_end(NR); next }
   if (ints) {
     if (tsformat) { if (line ~ /\.$/) tsformat = 0; next }
     if (line == "_") next
-    m = cells(unroff(line), "")
+    m = cells(unroff(line, NR), "")
     if (theader) { header(m, NR); theader = 0 } else row(m, NR)
     next
   }
-  if (line ~ /^\.(B|I|BR|RB|BI|IB|IR|RI)( |$)/) {
-    m = line; sub(/^\.[A-Z]+ */, "", m); m = unroff(m)
+  if (line ~ /^\.(B|I|SM|SB|BR|RB|BI|IB|IR|RI)( |$)/) {
+    m = line; sub(/^\.[A-Z]+ */, "", m); m = unroff(m, NR)
     if (m ~ /^"/) { sub(/^"/, "", m); r = m; sub(/".*/, "", m); sub(/^[^"]*"/, "", r); gsub(/[" ]/, "", r) }
-    else if (line ~ /^\.B |^\.I /) r = ""
+    else if (line ~ /^\.(B|I|SM|SB) /) r = ""
     else { r = m; sub(/ .*/, "", m); sub(/^[^ ]* */, "", r); gsub(/[" ]/, "", r) }
     # Punctuation after a bold word is no part of it.
     if (r ~ /^[,.;:)]+$/) { add(m, NR, 1); add(r, NR, 0) } else add(m r, NR, 1)
@@ -403,7 +431,13 @@ format == "roff" {
     } else seen(m, NR, "")
     next
   }
-  if (line ~ /^\./) { claims(); steps = 0; next }
+  if (line ~ /^\./) {
+    # Any other request ends a paragraph.  A number among its arguments
+    # is read by nothing, but for those of layout, which are distances.
+    claims(); steps = 0
+    if (line !~ /^\.(PP|LP|P|RS|RE|TP|HP|sp|in|ti|PD|ne|br|fi|nf|ad|na)( |$)/) seen(unroff(line, NR), NR, "")
+    next
+  }
   prose(line, NR)
   next
 }
@@ -434,5 +468,5 @@ format == "roff" {
 END {
   finish(); claims(); if (inrows) table_end(NR)
   for (k = 1; k <= nlisted; k++)
-    if (!lfound[k]) error(0, "tests/not-figures.txt:" lline[k] " lists \"" ltext[k] "\" as no figure, but the document no longer holds it")
+    if (!lfound[k]) error(lline[k], "lists \"" ltext[k] "\" as no figure, but " name " no longer holds it")
 }

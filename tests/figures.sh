@@ -2,7 +2,7 @@
 # Check every number a document shows: run its examples and check its
 # figures against the built program.
 #
-#   figures.sh [-v] [-w CMD-RUNNER] DOCUMENT COMMAND...
+#   figures.sh [-v] [-w CMD-RUNNER] [-d DOCUMENTS] DOCUMENT COMMAND...
 #
 # COMMAND is the program, behind an emulator if need be.  DOCUMENT is the
 # source of a document, named as a failure names it: a manual page (a
@@ -12,7 +12,9 @@
 # a schedule table or a claim in one of the forms listed at its head, or
 # be listed in not-figures.txt as no figure, with the reason; any other
 # number fails, naming the line, the number and the forms it could take.
-# With -v, every number is listed with what read it.
+# With -v, every number is listed with what read it.  DOCUMENTS, blank-
+# separated, are all those checked: each entry of not-figures.txt must
+# name one of them (without -d, a file that exists).
 #
 # What each reading is checked against:
 # - An example's command runs, and what it writes, standard error too,
@@ -67,17 +69,19 @@
 # - "Input that holds no number is read as M": so are the empty input, a
 #   blank line and a word, and the program gives on them what it gives
 #   on M.
-# - "exits with status N": the program's status, whatever the input.
+# - "always exits with status N": the program's status, whatever the
+#   input.
 
 set -u
 here=${0%/*}
 # shellcheck source=tests/command.sh
 . "$here/command.sh"
-cmd_runner='' platform=posix verbose=no
+cmd_runner='' platform=posix verbose=no documents=
 while :; do
   case $1 in
   -v) verbose=yes; shift ;;
   -w) cmd_runner=$2 platform=windows; shift 2 ;;
+  -d) documents=$2; shift 2 ;;
   *) break ;;
   esac
 done
@@ -111,8 +115,8 @@ case $name in
 *control) format=control ;;
 esac
 
-awk -v format="$format" -v dir="$tmp" -v name="$name" -v listed="$here/not-figures.txt" \
-  -f "$here/figures.awk" "$document" || exit 1
+awk -v format="$format" -v dir="$tmp" -v name="$name" \
+  -v listed="$here/not-figures.txt" -v documents="$documents" -f "$here/figures.awk" "$document" || exit 1
 touch "$tmp/list"
 
 checked=0 left=0 failed=0 ran=0
@@ -141,8 +145,12 @@ read_as() {
   }'
 }
 
+# fail LINE MESSAGE: LINE is of the document, or a FILE:LINE of its own.
 fail() {
-  printf '%s\n' "$name:$1: $2"
+  case $1 in
+  *:*) printf '%s\n' "$1: $2" ;;
+  *) printf '%s\n' "$name:$1: $2" ;;
+  esac
   failed=$((failed + 1))
 }
 
@@ -230,16 +238,17 @@ probe() {
   checked=$((checked + 1))
   got=$(run "$2")
   if [ "$got" = "$3" ]; then ok "$1" "$3 at $2"
-  else fail "$1" "says $4 = $3 at $2; the program gives $got"; fi
+  else fail "$1" "$said $4 = $3 at $2; the program gives $got"; fi
 }
 
-# check_band LINE LOWER UPPER RATE BASE FIRST: the band above LOWER, up to
-# UPPER ("-" for the top band), pays RATE on top of BASE: probed just
-# above LOWER, halfway and at UPPER (at the largest amount for the top
-# band), and its limits are where the program changes rate, but for the
-# lower limit of the FIRST band, which has none.
+# check_band LINE LOWER UPPER RATE BASE FIRST [SAID]: the band above
+# LOWER, up to UPPER ("-" for the top band), pays RATE on top of BASE:
+# probed just above LOWER, halfway and at UPPER (at the largest amount for
+# the top band), and its limits are where the program changes rate, but
+# for the lower limit of the FIRST band, which has none.  A failure
+# starts with SAID, "says" by default, and probe's too.
 check_band() {
-  line=$1 lower=$2 upper=$3 rate=$4 base=$5 first=$6
+  line=$1 lower=$2 upper=$3 rate=$4 base=$5 first=$6 said=${7:-says}
   top=$upper
   [ "$upper" != - ] || top=2147483647
   for at in $((lower + 1)) $(((lower + top) / 2)) "$top"; do
@@ -252,7 +261,7 @@ check_band() {
     got=$(run "$past")
     checked=$((checked + 1))
     if [ "$got" != "$same" ]; then ok "$line" "another rate above $upper"
-    else fail "$line" "says the band ends at $upper, but at $past the program still pays $(percent "$rate") % on the excess over $lower: $got"; fi
+    else fail "$line" "$said the band ends at $upper, but at $past the program still pays $(percent "$rate") % on the excess over $lower: $got"; fi
   fi
   if [ "$first" != yes ]; then
     before=$((lower - 1000))
@@ -260,18 +269,19 @@ check_band() {
     got=$(run "$before")
     checked=$((checked + 1))
     if [ "$got" != "$same" ]; then ok "$line" "another rate below $lower"
-    else fail "$line" "says the band starts above $lower, but at $before the program pays $(percent "$rate") % from $base too: $got"; fi
+    else fail "$line" "$said the band starts above $lower, but at $before the program pays $(percent "$rate") % from $base too: $got"; fi
   fi
 }
 
 # unread LINE NUMBER KIND: a number that nothing read, and what could.
 unread() {
+  listing=", or list it in tests/not-figures.txt with the reason it is no figure"
   case $3 in
   rate) how="a rate is read only in a row of a schedule table or in a worked example" ;;
-  count) how="no form reads a count: say it without one" ;;
+  count) how="no form reads a count: say it without one" listing= ;;
   *) how="write it in an example, a schedule table or one of the forms of a claim below" ;;
   esac
-  fail "$1" "$2 is read by nothing: $how, or list it in tests/not-figures.txt with the reason it is no figure"
+  fail "$1" "$2 is read by nothing: $how$listing"
   unread=$((unread + 1))
 }
 
@@ -355,7 +365,8 @@ while IFS='	' read -r kind line a b c d e f g h i; do
     ;;
   worked)
     amount=$a from=$b to=$c rate=$d excess=$e above=$f part=$g base=$h bonus=$i
-    check_band "$line" $((from - 1)) "$to" "$rate" "$base" no
+    check_band "$line" $((from - 1)) "$to" "$rate" "$base" no \
+      "the band of the worked example at line $line implies"
     checked=$((checked + 1))
     got=$(run "$amount")
     if [ "$above" -ne $((from - 1)) ]; then
@@ -443,17 +454,9 @@ done < "$tmp/list"
 
 echo "$name: $numbers numbers: $by_example in examples, $by_table in tables, $by_form in claims, $by_listed listed as no figure, $unread read by nothing"
 if [ "$unread" -gt 0 ]; then
-  cat << 'EOF'
-The forms of a claim, each starting a clause (tests/figures.awk):
-  N gives M
-  N gives M, and so does P
-  N is read as M [and gives K]
-  N and P are both read as M
-  N lies in the band from LO to HI: R % of the E above L is P, and the band's base of B brings it to M
-  Amounts run from LO to HI
-  Input that holds no number is read as M
-  ... exits with status N
-EOF
+  # The forms, as the head of figures.awk lists them.
+  echo "The forms of a claim, each starting a clause (tests/figures.awk):"
+  sed -n '/^# - Claims, in these forms/,/^#   N is a code span/{/^#    /s/^#   //p}' "$here/figures.awk"
 fi
 echo "$name: $checked results checked, $ran commands run that show none, $left left out on $platform, $failed wrong"
 [ "$checked" -gt 0 ] || { echo "$name: no result found to check"; exit 1; }
