@@ -9,7 +9,8 @@
 # DOCUMENT is a document that figures.sh reads, named from SOURCE-DIR as
 # the check names it (tests/not-figures.txt goes by that name): each one
 # must have a plant, and no plant may go elsewhere.  The copies have the
-# same names in a scratch directory, and the check runs there.
+# same names in a scratch directory, all of them there at once, as in the
+# source tree, and the check runs there.
 
 set -u
 here=$(cd "${0%/*}" && pwd) || exit 1
@@ -59,6 +60,8 @@ copy() {
 printf '%s' "$documents" > "$tmp/documents"
 while IFS= read -r document; do
   copy "$document" || exit 1
+done < "$tmp/documents"
+while IFS= read -r document; do
   if ! check "$document"; then
     fail "$document, as it stands, fails the check:"
     failures
