@@ -68,8 +68,6 @@ manpath)
   mkdir -p "$tmp/folder/share/man/man1"
   cp "$page" "$tmp/folder/share/man/man1/bonus_calculator.1" || exit 1
   unset MANPATH
-  LC_ALL=C
-  export LC_ALL
   before=$(cd "$tmp/folder" && manpath 2> /dev/null)
   for document in "$@"; do
     line=$(sed -n 's/^ *\(export MANPATH=.*\)/\1/p' "$document")
