@@ -1,18 +1,20 @@
-// The schedule in exact integers: the bonus worked out with per-mille
-// rates and C's integer division, which truncates toward zero as the
+// The schedule in exact integers: the bonus worked out with rates in
+// hundredths of a per cent, which hold any rate of up to two decimals
+// (1.25 % is 125), and C's integer division, which truncates toward zero as the
 // program must.  The oracle of the tests that run the program's main
 // in-process (the exhaustive test and the fuzzer) and, as the program
-// exact-bonus.cpp, of the sweeps.  It uses no library at all, not even
+// exact-bonus.cpp, of the sweeps and of the documents' tables.  It uses no library at all, not even
 // the C library.
 
 #ifndef EXACT_BONUS_H
 #define EXACT_BONUS_H
 
-// Band limits, and rates in thousandths.  Band b takes the amounts above
-// limits[b - 1] up to limits[b]; band 0 takes everything up to limits[0],
-// negative amounts too, and the last band everything above limits[4].
+// Band limits, and rates in hundredths of a per cent.  Band b takes the
+// amounts above limits[b - 1] up to limits[b]; band 0 takes everything up
+// to limits[0], negative amounts too, and the last band everything above
+// limits[4].
 const long long exact_limits[] = {100000, 200000, 400000, 600000, 1000000};
-const long long exact_per_mille[] = {100, 75, 50, 30, 15, 10};
+const long long exact_rates[] = {1000, 750, 500, 300, 150, 100};
 const int exact_bands = 6;
 
 // The bonus on AMOUNT, truncated toward zero: the bands below its own
@@ -24,10 +26,10 @@ inline long long exact_bonus(long long amount)
   long long below = 0;
   int b = 0;
   for (; b < exact_bands - 1 && amount > exact_limits[b]; ++b) {
-    base += (exact_limits[b] - below) * exact_per_mille[b] / 1000;
+    base += (exact_limits[b] - below) * exact_rates[b] / 10000;
     below = exact_limits[b];
   }
-  return base + (amount - below) * exact_per_mille[b] / 1000;
+  return base + (amount - below) * exact_rates[b] / 10000;
 }
 
 #endif // EXACT_BONUS_H
