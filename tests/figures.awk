@@ -1,472 +1,402 @@
-# The reader of figures.sh: every number of a document, and the claim,
-# example or table that reads it, as a list of checks (its lines are
-# below) that figures.sh runs against the program.
+# The reader of figures.sh, which states the rule it holds documents to.
+# It reads one document and writes, tab-separated, to DIR/list:
 #
-#   awk -v format=roff|text|control -v dir=DIR -v listed=NOT-FIGURES \
-#       -v name=NAME -v documents=DOCUMENTS -f figures.awk DOCUMENT
+#   example LINE PROMPT BLOCK ID LEFT-OUT   (DIR/ID.cmd the command,
+#                                            DIR/ID.want what it shows;
+#                                            LEFT-OUT the reason of an
+#                                            "unchecked on windows" comment)
+#   gives LINE AMOUNT BONUS                 (a row of a worked table)
+#   seen LINE NUMBER WHERE                  (example, table or listed)
+#   fail LINE MESSAGE
 #
-# A number is a word that starts with digits, after any signs: 250000,
-# -9, 7.5, 250,000, 32-bit, 1.0.0.  A word that starts with a letter
-# names something and holds none: x86-64, UTF-8, SHA256SUMS, C++17.  The
-# words for counts, two to nineteen, dozen, twenty and the like, hundred,
-# thousand, million and billion, are numbers too; "one" and "zero" are
-# not, since the documents use them as "a" and as the direction of
-# truncation.
+#   awk -v format=markdown|roff|text|control -v name=NAME -v dir=DIR \
+#       -v listed=NOT-FIGURES -v schedule=ROWS -f figures.awk DOCUMENT
 #
-# Every number must be read, in one of these ways, or the check fails:
-#
-# - Examples.  In markdown and plain text, an indented block; in a
-#   manual page, the lines between .EX and .EE.  A line that starts with
-#   a prompt ("$ ", "C:\...> ", "PS> ") is a command, the lines after it
-#   that start with "> " (">> " in PowerShell) go on with it, and the
-#   lines after those, up to a blank line or the next prompt, are what it
-#   shows (figures.sh runs them).  A number in a block before its first
-#   prompt, or after a blank line that no prompt follows, is in no
-#   example and so is read by nothing.
-# - Schedule tables: a table with the columns Amounts, Rate and Base (and
-#   Excess over, the band's lower limit, where it has it), a row a band,
-#   each written "up to HI", "LO to HI" or "LO and above".  The rows must
-#   run from the one band "up to" a limit to the one top band "and
-#   above", each starting just above the one before ends.  A number in
-#   another column, or in a table of another kind, is read by nothing.
-# - Claims, in these forms and no others, each starting a clause (at the
-#   start of a sentence, or after a colon, a comma, an opening
-#   parenthesis, "and" or "so"):
-#     N gives M
-#     N gives M, and so does P
-#     N is read as M
-#     N is read as M and gives K
-#     N and P are both read as M         (and N, P and Q are all ...)
-#     N lies in the band from LO to HI: R % of the E above L is P, and
-#       the band's base of B brings it to M
-#     Amounts run from LO to HI
-#     Input that holds no number is read as M
-#     ... always exits with status N
-#   N is a code span (`...`) or a bold argument (.B) that holds no
-#   command (no "bonus_calculator", no "|"), or a word that starts with a
-#   digit or a sign; the figures after it are plain integers, M not
-#   followed by %.  A sentence with "N lies" in it that is not a worked
-#   example fails, and so does "N and P give M and Q": one "N gives M"
-#   an amount.
-# - The numbered steps of a manual page's list (.IP 1., .IP 2., ...),
-#   which must count up from 1.
-# - Not a figure: the text around it is listed, for this document, in
-#   tests/not-figures.txt, with the reason.
-#
-# Lines of the list this writes, tab-separated, to DIR/list:
-#   example LINE PROMPT BLOCK ID UNCHECKED    (ID.cmd the command, ID.want
-#                                              the lines shown)
-#   gives LINE INPUT OUTPUT
-#   readas LINE INPUT AMOUNT
-#   band LINE LOWER UPPER RATE BASE FIRST     (RATE in hundredths of a per
-#                                              cent; UPPER - for the top
-#                                              band; FIRST yes for the band
-#                                              with no lower limit)
-#   worked LINE AMOUNT FROM TO RATE EXCESS ABOVE PART BASE BONUS
-#   range LINE LOW HIGH
-#   nonumber LINE AMOUNT
-#   status LINE STATUS
-#   number LINE NUMBER READER                 (example, table, form or
-#                                              listed)
-#   unread LINE NUMBER KIND                   (rate, count or figure)
-#   error LINE MESSAGE
+# ROWS is the oracle's schedule, "LOWER UPPER RATE BASE" a band (see
+# exact-bonus.cpp), from which the tables are rendered.
 
 BEGIN {
-  split("two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen dozen twenty thirty forty fifty sixty seventy eighty ninety hundred thousand million billion", words, " ")
-  for (i in words) numword[words[i]] = 1
-  list = dir "/list"
-  # The texts listed as no figure in this document: each must be found.
-  # Every entry names a document that is checked, and a text with digits.
-  split(documents, f, " ")
-  for (i in f) checked[f[i]] = 1
+  split("zero one two three four five six seven eight nine ten eleven twelve" \
+        " thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty" \
+        " thirty forty fifty sixty seventy eighty ninety hundred thousand million" \
+        " billion dozen first second third fourth fifth sixth seventh eighth ninth" \
+        " tenth eleventh twelfth twentieth hundredth thousandth half halves quarter" \
+        " quarters thirds fourths fifths tenths hundredths thousandths twice", w, " ")
+  for (i in w) numword[w[i]] = 1
+  out = dir "/list"
+  while ((getline row < schedule) > 0) {
+    sub(/\r$/, "", row)
+    bands++
+    split(row, f, " ")
+    lower[bands] = f[1]; upper[bands] = f[2]; rate[bands] = f[3]; base[bands] = f[4]
+  }
+  if (!bands) emit("fail\t0\tno schedule from the oracle")
+  # The sentences listed for this document, each to be found in it.
   while ((getline entry < listed) > 0) {
     at++
     if (entry ~ /^(#|[ \t]*$)/) continue
-    where = "tests/not-figures.txt:" at
-    if (split(entry, f, /[ \t]*\|[ \t]*/) != 3 || f[1] == "" || f[2] == "" || f[3] == "")
-      error(where, "an entry is DOCUMENT | TEXT | REASON, none of them empty")
-    else if (documents != "" ? !(f[1] in checked) : (getline junk < f[1]) < 0)
-      error(where, f[1] " is none of the documents checked: " (documents != "" ? documents : "no such file"))
-    else if (f[2] !~ /[0-9]/)
-      error(where, "\"" f[2] "\" holds no digit: only a text with digits can be listed")
-    else if (f[1] == name) {
-      nlisted++; ltext[nlisted] = f[2]; lfound[nlisted] = 0; lline[nlisted] = where
+    where = listed ":" at
+    n = split(entry, f, / *\| */)
+    if (n != 3 || f[1] == "" || f[2] == "" || f[3] == "") {
+      emit("fail\t" where "\tan entry is DOCUMENT | SENTENCE | REASON, none of them empty")
+      continue
     }
+    if (f[1] != name) continue
+    if (!numbers(f[2])) emit("fail\t" where "\tthe sentence holds no number, so nothing needs listing")
+    nlisted++; lsentence[nlisted] = f[2]; lwhere[nlisted] = where
   }
+  block = 0
 }
 
-function out(s) { print s > list }
-function error(line, message) { out("error\t" line "\t" message) }
+function emit(s) { print s > out }
+function fail(line, message) { emit("fail\t" line "\t" message) }
 
-# seen TEXT LINE READER [RATE]: each number in TEXT, read by READER, or
-# by nothing where READER is ""; RATE is 1 where a % follows TEXT.
-function seen(s, line, reader, rate,  m, i, p, v, next_word, kind) {
-  # Words are made of letters, digits and the signs, points, commas and
-  # per cents of a number; anything else parts them.  Underscores at
-  # either end of a word are markdown's emphasis, no part of it.
-  gsub(/[^A-Za-z0-9_+.,%-]/, " ", s)
-  m = split(s, p, /[ \t]+/)
+# The numbers in S, into num[1..]; their count.  A number is a word that
+# starts with a digit, after any signs or a point, or a number word, an
+# ordinal or a fraction, alone or as part of a hyphenated word.  Any
+# character that is no part of a number parts words; the minus sign, the
+# fractions and the superscript digits of Unicode are read as a reader
+# sees them, its dashes and spaces as a blank.
+function numbers(s,  m, p, i, t, k, parts, c) {
+  gsub(/\342\210\222/, "-", s)
+  gsub(/\302\275/, "1/2", s); gsub(/\302\274/, "1/4", s); gsub(/\302\276/, "3/4", s)
+  gsub(/\302\271/, "1", s); gsub(/\302\262/, "2", s); gsub(/\302\263/, "3", s)
+  gsub(/\342\201[\260\264-\271]/, "0", s)
+  gsub(/[^A-Za-z0-9_+.,%\/-]/, " ", s)
+  m = split(s, p, " ")
+  c = 0
   for (i = 1; i <= m; i++) {
-    v = ""; sub(/^_+/, "", p[i]); sub(/_+[,.]*$/, "", p[i])
-    if (match(p[i], /^[-+]*\.?[0-9]+([,.][0-9]+)*/)) v = substr(p[i], 1, RLENGTH)
-    else {
-      v = tolower(p[i]); sub(/[-,.!?].*$/, "", v)
-      if (!(v in numword)) continue
-      v = p[i]; sub(/[,.!?]+$/, "", v)
-    }
-    if (reader != "") { out("number\t" line "\t" v "\t" reader); continue }
-    next_word = (i < m) ? p[i + 1] : (rate ? "%" : "")
-    if (v !~ /[0-9]/) kind = "count"
-    else if (p[i] ~ /%$/ || next_word ~ /^%/) kind = "rate"
-    else kind = "figure"
-    out("unread\t" line "\t" v "\t" kind)
+    t = p[i]
+    sub(/^[_(]+/, "", t); sub(/[_.,;:)]+$/, "", t)
+    if (t ~ /^[-+]*\.?[0-9]/) { num[++c] = t; continue }
+    k = split(tolower(t), parts, "-")
+    for (; k > 0; k--) if (parts[k] in numword) { num[++c] = t; break }
   }
+  return c
 }
 
-# The listed texts of a line are no figures: their numbers are counted as
-# such and taken out of the line.
-function unlisted(s, line,  k, at, t) {
-  for (k = 1; k <= nlisted; k++) {
-    t = ltext[k]; gsub(/[0-9]/, "@", t)
-    while (t != ltext[k] && (at = index(s, ltext[k])) > 0) {
-      lfound[k]++
-      seen(ltext[k], line, "listed")
-      s = substr(s, 1, at - 1) t substr(s, at + length(ltext[k]))
-    }
-  }
-  return s
-}
-
-# A line of a manual page as it reads: the escapes it holds made text,
-# font and size changes taken out, any other special character made a
-# blank.  An escape not known here fails, so that none hides a number.
+# A line of a manual page as it reads: escapes made text, font and size
+# changes taken out.  An escape not known here fails, so that none hides
+# a number.
 function unroff(s, line,  t) {
-  gsub(/\\-/, "-", s); gsub(/\\\(aq/, "\047", s); gsub(/\\\(dq/, "\"", s)
-  gsub(/\\&/, "", s); gsub(/\\ /, " ", s); gsub(/\\c/, "", s)
+  gsub(/\\-/, "-", s); gsub(/\\\(mi/, "-", s); gsub(/\\\(aq/, "\047", s)
+  gsub(/\\\(dq/, "\"", s); gsub(/\\\((en|em|bu)/, " ", s)
+  gsub(/\\\(12/, "1/2", s); gsub(/\\\(14/, "1/4", s); gsub(/\\\(34/, "3/4", s)
+  gsub(/\\[&%|^c]/, "", s); gsub(/\\[ ~]/, " ", s)
   gsub(/\\f([BIRP]|\([A-Z][A-Z]|\[[^]]*\])/, "", s)
   gsub(/\\s[-+]?([0-9]|\([0-9][0-9]|\[[^]]*\])/, "", s)
-  gsub(/\\(\(..|\[[^]]*\])/, " ", s)
   t = s; gsub(/\\e/, "", t)
-  if (match(t, /\\.?/)) error(line, "cannot read the roff escape " substr(t, RSTART, RLENGTH) ": write it as \\- \\(aq \\(dq \\& \\e, a font or size change, or a special character")
+  if (match(t, /\\.?/))
+    fail(line, "cannot read the roff escape " substr(t, RSTART, RLENGTH) \
+         ": write it as \\- \\(mi \\(aq \\(dq \\(en \\(em \\(bu \\& \\e or a font change")
   gsub(/\\e/, "\\", s)
   return s
 }
 
-# The words of a paragraph, for its claims.
-function add(word, line, code) {
-  n++; tok[n] = word; tline[n] = line; tcode[n] = code; tread[n] = 0
-}
-# A subject: a code span that holds no command, or a word that starts
-# like a number.
-function subject(i,  w) {
-  if (i > n) return ""
-  if (tcode[i]) return (tok[i] ~ /bonus_calculator|\|/) ? "" : tok[i]
-  w = tok[i]; sub(/^\(/, "", w); sub(/[,.;:)]+$/, "", w)
-  return (w ~ /^[-+]?[0-9]/) ? w : ""
-}
-# A subject that starts a clause.
-function opens(i,  p) {
-  if (subject(i) == "") return 0
-  if (i == 1 || (!tcode[i] && tok[i] ~ /^\(/)) return 1
-  p = tok[i - 1]
-  if (tcode[i - 1]) return 0
-  return p ~ /[.:;,(]$/ || p == "and" || p == "so"
-}
-# A plain integer, not a rate.
-function number(i,  w) {
-  if (i > n || tcode[i]) return ""
-  w = tok[i]; sub(/[,.;:)]+$/, "", w)
-  if (w !~ /^-?[0-9]+$/) return ""
-  if (tok[i] !~ /[,.;:)]$/ && i < n && tok[i + 1] ~ /^%/) return ""
-  return w
-}
-function word(i,  w) {
-  if (i > n || tcode[i]) return ""
-  w = tok[i]; sub(/[,.;:]+$/, "", w)
-  return w
-}
-# The words from I up to K, not K itself, are read by a claim.
-function read_by_claim(i, k) { for (; i < k; i++) tread[i] = 1 }
-
-# A rate such as "7.5" in hundredths of a per cent, or "" where it is no
-# rate.
-function hundredths(r,  whole, frac) {
-  if (r !~ /^[0-9]+(\.[0-9][0-9]?)?$/) return ""
-  whole = r; frac = ""
-  if (index(r, ".")) { whole = substr(r, 1, index(r, ".") - 1); frac = substr(r, index(r, ".") + 1) }
-  return whole * 100 + substr(frac "00", 1, 2)
-}
-
-# The words from K on, in FORM ("#" an integer, "R" a rate), into got[];
-# returns the index after them, or 0 where the words are others.
-function form(k, spelled,  f, nf, v, m) {
-  nf = split(spelled, f, " "); m = 0
-  for (v = 1; v <= nf; v++) {
-    if (f[v] == "#") { if ((got[++m] = number(k)) == "") return 0 }
-    else if (f[v] == "R") { if ((got[++m] = hundredths(word(k))) == "") return 0 }
-    else if (word(k) != f[v]) return 0
-    k++
-  }
-  return k
-}
-
-# The claims of a paragraph, read left to right; each word belongs to
-# one claim at most.  Then each number of its words that no claim read is
-# read by nothing.
-function claims(  i, j, k, m, count, subj, v, w) {
-  for (i = 1; i <= n; i++) {
-    if ((k = form(i, "Amounts run from # to #")) > 0) {
-      out("range\t" tline[i] "\t" got[1] "\t" got[2]); read_by_claim(i, k); i = k - 1; continue
-    }
-    if ((k = form(i, "Input that holds no number is read as #")) > 0) {
-      out("nonumber\t" tline[i] "\t" got[1]); read_by_claim(i, k); i = k - 1; continue
-    }
-    if ((k = form(i, "always exits with status #")) > 0) {
-      out("status\t" tline[i] "\t" got[1]); read_by_claim(i, k); i = k - 1; continue
-    }
-    if (!opens(i)) continue
-    count = 0; j = i
-    while (1) {
-      subj[++count] = j
-      if (word(j + 1) == "and" && subject(j + 2) != "") { j += 2; continue }
-      if (tok[j] ~ /,$/ && subject(j + 1) != "") { j++; continue }
-      if (tok[j + 1] == "," && subject(j + 2) != "") { j += 2; continue }
-      break
-    }
-    k = j + 1
-    if (count == 1 && word(k) == "lies") {
-      if ((k = form(k, "lies in the band from # to # R % of the # above # is # and the band\047s base of # brings it to #")) == 0) {
-        error(tline[i], "cannot read the worked example of " subject(i) " (the form is at the head of tests/figures.awk)")
-        continue
-      }
-      v = "worked\t" tline[i] "\t" subject(i)
-      for (m = 1; m <= 8; m++) v = v "\t" got[m]
-      out(v); read_by_claim(i, k); i = k - 1; continue
-    }
-    if ((word(k) == "gives" || word(k) == "give") && (v = number(k + 1)) != "") {
-      if (word(k + 2) == "and" && number(k + 3) != "" && word(k + 4) !~ /^(gives?|is|are|lies|and)$/) {
-        error(tline[i], "cannot read \"" word(k) " " v " and " number(k + 3) "\": write one \"N gives M\" for each amount")
-        i = k + 3; continue
-      }
-      for (m = 1; m <= count; m++) out("gives\t" tline[subj[m]] "\t" subject(subj[m]) "\t" v)
-      k += 2
-      if (form(k, "and so does") && subject(k + 3) != "") {
-        out("gives\t" tline[k + 3] "\t" subject(k + 3) "\t" v); k += 4
-      }
-      read_by_claim(i, k); i = k - 1; continue
-    }
-    if (word(k) == "is" || word(k) == "are") {
-      k++
-      if (word(k) == "both" || word(k) == "all") k++
-      if (word(k) == "read" && word(k + 1) == "as" && (v = number(k + 2)) != "") {
-        for (m = 1; m <= count; m++) out("readas\t" tline[subj[m]] "\t" subject(subj[m]) "\t" v)
-        k += 3
-        if (word(k) == "and" && (word(k + 1) == "gives" || word(k + 1) == "give") && (w = number(k + 2)) != "") {
-          for (m = 1; m <= count; m++) out("gives\t" tline[subj[m]] "\t" subject(subj[m]) "\t" w)
-          k += 3
-        }
-        read_by_claim(i, k); i = k - 1; continue
-      }
-    }
-  }
-  for (i = 1; i <= n; i++) seen(tok[i], tline[i], tread[i] ? "form" : "", i < n && tok[i + 1] ~ /^%/)
-  n = 0
-}
-
-function prose(s, line,  c) {
-  if (format == "roff") s = unroff(s, line)
+# The arguments of a roff request, quotes taken off, into arg[1..]; their
+# count.
+function args(s,  c, q) {
+  c = 0
   while (s != "") {
-    if (format != "roff" && substr(s, 1, 1) == "`" && (c = index(substr(s, 2), "`")) > 0) {
-      add(substr(s, 2, c - 1), line, 1); s = substr(s, c + 2); continue
+    sub(/^[ \t]+/, "", s)
+    if (s == "") break
+    if (substr(s, 1, 1) == "\"") {
+      q = index(substr(s, 2), "\"")
+      if (!q) q = length(s)
+      arg[++c] = substr(s, 2, q - 1); s = substr(s, q + 2)
+    } else {
+      q = match(s, /[ \t]/)
+      if (!q) q = length(s) + 1
+      arg[++c] = substr(s, 1, q - 1); s = substr(s, q)
     }
-    if (match(s, /^[ \t]+/)) { s = substr(s, RLENGTH + 1); continue }
-    if (!match(s, /^[^ \t`]+/)) RLENGTH = 1
-    c = substr(s, 1, RLENGTH); gsub(/\*\*/, "", c)
-    add(c, line, 0); s = substr(s, RLENGTH + 1)
+  }
+  return c
+}
+
+# Prose: the words of the paragraph so far, each with its line.
+function text(s, line,  m, p, i) {
+  m = split(s, p, /[ \t]+/)
+  for (i = 1; i <= m; i++) if (p[i] != "") { words++; word[words] = p[i]; wline[words] = line }
+}
+
+# The paragraph ends.  A number in one of its sentences must be listed
+# with that sentence.
+function paragraph(  i, start, sentence, end) {
+  start = 1
+  for (i = 1; i <= words; i++) {
+    end = word[i]; gsub(/[)"'*`_]+$/, "", end)
+    if (i == words || end ~ /[.?!]$/) {
+      sentence_ends(start, i)
+      start = i + 1
+    }
+  }
+  words = 0
+}
+function sentence_ends(from, to,  i, s, k, c, j) {
+  s = word[from]
+  for (i = from + 1; i <= to; i++) s = s " " word[i]
+  for (k = 1; k <= nlisted; k++) if (lsentence[k] == s) break
+  for (i = from; i <= to; i++) {
+    c = numbers(word[i])
+    for (j = 1; j <= c; j++) {
+      if (k <= nlisted) { emit("seen\t" wline[i] "\t" num[j] "\tlisted"); lfound[k] = 1 }
+      else fail(wline[i], num[j] " stands in no example or table: show it in one, or, if it is no figure of the program, list its sentence in " listed " with why")
+    }
   }
 }
-# A heading: a paragraph of its own.
-function heading(s, line) { claims(); prose(s, line); claims() }
 
-# One command of an example and what it shows.
-function start(kind, text, line) {
-  finish()
-  id++; cmd = text; want = ""; nwant = 0; ekind = kind; eline = line; inex = 1
-  eunchecked = unchecked
+# A line of a block: a command after its prompt, what it shows, or, where
+# no prompt has come, a line of its own whose numbers must be listed.
+function block_line(s, line,  prompt, c, j) {
+  if (!inblock) { inblock = 1; block++; cmd = ""; left = "" }
+  prompt = ""
+  if (s ~ /^\$ /) prompt = "sh"
+  else if (s ~ /^PS> /) prompt = "ps"
+  else if (s ~ /^[A-Z]:\\[^>]*> ?/) prompt = "cmd"
+  if (prompt != "") {
+    example_ends()
+    id++; cmd_prompt = prompt; cmd_line = line; wanted = 0
+    if (prompt == "sh") sub(/^\$ /, "", s)
+    else if (prompt == "ps") sub(/^PS> /, "", s)
+    else sub(/^[A-Z]:\\[^>]*> ?/, "", s)
+    command = s
+    printf "" > (dir "/" id ".want")
+    cmd = id; continuing = 1
+    if (pending_left != "") { left = pending_left; pending_left = "" }
+    if (left != "" && prompt != "sh")
+      fail(line, "only an example with a $ prompt can be left out on windows; this one runs only there")
+  } else if (cmd != "" && continuing && ((cmd_prompt == "sh" && s ~ /^> /) || (cmd_prompt == "ps" && s ~ /^>> /))) {
+    sub(/^>>? /, "", s)
+    # PowerShell goes on with a line that ends in a pipe.
+    command = command (cmd_prompt == "ps" ? " " : "\n") s
+  } else if (cmd != "") {
+    continuing = 0
+    printf "%s\n", s >> (dir "/" cmd ".want")
+  } else {
+    c = numbers(s)
+    for (j = 1; j <= c; j++) {
+      if (listed_line(s)) emit("seen\t" line "\t" num[j] "\tlisted")
+      else fail(line, num[j] " stands in a block but in no example (a prompt, a command, what it shows): show it in one, or, if it is no figure of the program, list the line in " listed " with why")
+    }
+    return
+  }
+  if (prompt != "" || cmd != "") {
+    c = numbers(s)
+    for (j = 1; j <= c; j++) emit("seen\t" line "\t" num[j] "\texample")
+  }
 }
-function finish() {
-  if (!inex) return
-  printf "%s", cmd > (dir "/" id ".cmd"); close(dir "/" id ".cmd")
-  printf "%s", want > (dir "/" id ".want"); close(dir "/" id ".want")
-  out("example\t" eline "\t" ekind "\t" block "\t" id "\t" eunchecked)
-  inex = 0
+function listed_line(s,  k) {
+  for (k = 1; k <= nlisted; k++) if (lsentence[k] == s) { lfound[k] = 1; return 1 }
+  return 0
 }
-# A line of an example block, indentation taken off.
-function exline(s, line,  c) {
-  if (s ~ /^\$ /) start("sh", substr(s, 3), line)
-  else if (s ~ /^PS> /) start("ps", substr(s, 5), line)
-  else if (s ~ /^[A-Za-z]:\\[^>]*> /) { c = s; sub(/^[^>]*> /, "", c); start("cmd", c, line) }
-  else if (!inex) { seen(s, line, ""); return }
-  else if (ekind == "ps" && s ~ /^>> / && nwant == 0) cmd = cmd " " substr(s, 4)
-  else if (s ~ /^> / && nwant == 0) cmd = cmd "\n" substr(s, 3)
-  else if (s == "") { finish(); return }
-  else want = want (nwant++ ? "\n" : "") s
-  seen(s, line, "example")
+function example_ends() {
+  if (cmd != "") {
+    printf "%s\n", command > (dir "/" cmd ".cmd")
+    close(dir "/" cmd ".cmd"); close(dir "/" cmd ".want")
+    emit("example\t" cmd_line "\t" cmd_prompt "\t" block "\t" cmd "\t" left)
+  }
+  cmd = ""
+}
+function block_ends() {
+  if (!inblock) return
+  example_ends()
+  inblock = 0
 }
 
-function cells(s, sep,  m, i, f) {
-  if (sep == "|") { sub(/^[ \t]*\|/, "", s); sub(/\|[ \t]*$/, "", s) }
-  m = split(s, f, "|")
-  for (i = 1; i <= m; i++) { cell[i] = f[i]; gsub(/^[ \t]+|[ \t]+$/, "", cell[i]) }
-  return m
+# An "unchecked on PLATFORM: WHY" comment before an example.
+function comment(s, line) {
+  if (s !~ /unchecked on/) return
+  if (s !~ /unchecked on windows: [^ ]/)
+    fail(line, "an example can be left out only on windows, with the reason: \"unchecked on windows: WHY\"; every other runs where the test runs")
+  else {
+    pending_left = s; sub(/.*unchecked on windows: */, "", pending_left); sub(/ *-->.*$/, "", pending_left)
+  }
 }
-# A table's header: whether it is a schedule table, and its columns.
-function header(m, line,  i) {
-  split("", col)
-  for (i = 1; i <= m; i++) { col[cell[i]] = i; seen(cell[i], line, "") }
-  intable = ("Amounts" in col) && ("Rate" in col) && ("Base" in col)
-  tprev = ""
-}
-# A row of a table: of a schedule table, a band; of another, numbers
-# that nothing reads.
-function row(m, line,  i, c) {
+
+# Tables.  A row's cells, trimmed, into cell[row, 1..]; the header row
+# names the columns.
+function table_row(cells, line,  m, p, i) {
+  m = split(cells, p, tab)
+  rows++; rline[rows] = line; ncells[rows] = m
   for (i = 1; i <= m; i++) {
-    c = ""
-    if (intable) for (c in col) if (col[c] == i) break
-    seen(cell[i], line, (intable && c ~ /^(Amounts|Excess over|Rate|Base)$/) ? "table" : "")
+    gsub(/^[ \t]+|[ \t]+$/, "", p[i]); gsub(/[ \t]+/, " ", p[i])
+    cell[rows, i] = p[i]
   }
-  if (intable) band(line)
 }
-# A band: the rows run from the band with no lower limit ("up to N") to
-# the top band ("N and above"), each starting just above the one before
-# it ends; tprev is where the band before ends, "-" after the top band.
-function band(line,  a, lower, upper, f, r, base, first) {
-  a = cell[col["Amounts"]]; lower = ""; upper = ""; first = "no"
-  if (a ~ /^up to [0-9]+$/) { lower = 0; upper = substr(a, 7); first = "yes" }
-  else if (a ~ /^[0-9]+ to [0-9]+$/) { split(a, f, " "); lower = f[1] - 1; upper = f[3] }
-  else if (a ~ /^[0-9]+ and above$/) { split(a, f, " "); lower = f[1] - 1 }
-  else { error(line, "cannot read the amounts \"" a "\""); return }
-  if (tprev == "-") error(line, "a band after the top band")
-  else if (first == "yes" && tprev != "") error(line, "only the first band can be \"up to\"")
-  else if (first == "no" && tprev == "") error(line, "the first band is not \"up to\" a limit")
-  else if (first == "no" && lower != tprev + 0) {
-    error(line, "the band starts at " lower + 1 ", but the band before ends at " tprev ": " (lower < tprev + 0 ? "they overlap" : "amounts between them are in no band"))
-  }
-  tprev = (upper == "") ? "-" : upper
-  if ("Excess over" in col && cell[col["Excess over"]] != lower "") {
-    error(line, "the excess is over " cell[col["Excess over"]] ", but the band starts above " lower)
-    return
-  }
-  r = cell[col["Rate"]]; sub(/ *%$/, "", r)
-  base = cell[col["Base"]]
-  if (hundredths(r) == "" || base !~ /^[0-9]+$/) {
-    error(line, "cannot read the rate \"" cell[col["Rate"]] "\" or the base \"" base "\"")
-    return
-  }
-  if (upper == "") upper = "-"
-  out("band\t" line "\t" lower "\t" upper "\t" hundredths(r) "\t" base "\t" first)
+function percent(r) {
+  return (r % 100 == 0) ? r / 100 : (r % 10 == 0) ? sprintf("%d.%d", r / 100, (r % 100) / 10) \
+         : sprintf("%d.%02d", r / 100, r % 100)
 }
-# The end of a table.
-function table_end(line) {
-  if (intable && tprev != "" && tprev != "-") error(line, "the table ends without a top band, \"N and above\"")
-  intable = 0; tprev = ""
+# The band of AMOUNT.
+function band_of(a,  b) {
+  for (b = 1; b < bands; b++) if (a <= upper[b]) return b
+  return bands
+}
+function amounts(b) {
+  if (lower[b] == "-") return "up to " upper[b]
+  if (upper[b] == "-") return (lower[b] + 1) " and above"
+  return (lower[b] + 1) " to " upper[b]
+}
+# EXCESS times RATE, exactly, in decimals.
+function part(excess, r,  t, sign, whole, frac) {
+  t = excess * r; sign = ""
+  if (t < 0) { sign = "-"; t = -t }
+  whole = (t - t % 10000) / 10000; frac = sprintf("%04d", t % 10000)
+  sub(/0+$/, "", frac)
+  return sign whole (frac != "" ? "." frac : "")
+}
+# The bonus: the base plus the part, truncated toward zero.
+function bonus(b, excess,  t, sign) {
+  t = base[b] * 10000 + excess * rate[b]; sign = 1
+  if (t < 0) { sign = -1; t = -t }
+  return sign * (t - t % 10000) / 10000
+}
+function render(kind, column, b, a,  excess) {
+  excess = (lower[b] == "-") ? a : a - lower[b]
+  if (column == "Amounts" || column == "Band") return amounts(b)
+  if (column == "Excess over") return lower[b] == "-" ? 0 : lower[b]
+  if (column == "Rate") return percent(rate[b]) " %"
+  if (column == "Base") return base[b]
+  if (column == "Amount") return a
+  if (column == "Excess") return excess
+  if (column == "Part") return part(excess, rate[b])
+  if (column == "Bonus") return bonus(b, excess)
+  return ""
+}
+function row_text(r,  i, s) {
+  s = cell[r, 1]
+  for (i = 2; i <= ncells[r]; i++) s = s " | " cell[r, i]
+  return s
+}
+function table_ends(  kind, known, i, r, b, a, want, c, j, n) {
+  if (!rows) return
+  if (cell[1, 1] == "Amounts") { kind = "schedule"; known = "|Amounts|Excess over|Rate|Base|" }
+  else if (cell[1, 1] == "Amount") { kind = "worked"; known = "|Amount|Band|Excess|Rate|Part|Base|Bonus|" }
+  else {
+    for (r = 1; r <= rows; r++) for (i = 1; i <= ncells[r]; i++)
+      if (numbers(cell[r, i])) { fail(rline[r], "a table of figures is the schedule (its first column Amounts) or a worked table (Amount), which are rendered from the schedule; this one is neither"); rows = 0; return }
+    rows = 0; return
+  }
+  for (i = 1; i <= ncells[1]; i++)
+    if (index(known, "|" cell[1, i] "|") == 0) { fail(rline[1], "the " kind " table has no column " cell[1, i] ": its columns are " known); rows = 0; return }
+  n = (kind == "schedule") ? bands : rows - 1
+  for (r = 2; r <= rows || r <= n + 1; r++) {
+    if (r > rows) { fail(rline[rows], "the schedule table ends before the band " amounts(r - 1) ": add its row, " schedule_row(r - 1)); continue }
+    if (kind == "schedule" && r > n + 1) { fail(rline[r], "the schedule has no band after " amounts(bands) ": take out the row " row_text(r)); continue }
+    if (kind == "schedule") { b = r - 1; a = 0 }
+    else {
+      a = cell[r, 1]
+      if (a !~ /^-?[0-9]+$/ || a + 0 < -2147483648 || a + 0 > 2147483647) { fail(rline[r], "the amount " a " of a worked table is not a whole number from -2147483648 to 2147483647"); continue }
+      a = a + 0; b = band_of(a)
+    }
+    want = render(kind, cell[1, 1], b, a)
+    for (i = 2; i <= ncells[1]; i++) want = want " | " render(kind, cell[1, i], b, a)
+    if (row_text(r) != want)
+      fail(rline[r], "the row reads \"" row_text(r) "\"; the schedule gives \"" want "\"")
+    else {
+      for (i = 1; i <= ncells[r]; i++) { c = numbers(cell[r, i]); for (j = 1; j <= c; j++) emit("seen\t" rline[r] "\t" num[j] "\ttable") }
+      if (kind == "worked") emit("gives\t" rline[r] "\t" a "\t" render(kind, "Bonus", b, a))
+    }
+  }
+  rows = 0
+}
+function schedule_row(b,  i, s) {
+  s = render("schedule", cell[1, 1], b, 0)
+  for (i = 2; i <= ncells[1]; i++) s = s " | " render("schedule", cell[1, i], b, 0)
+  return s
 }
 
-{
-  line = $0; sub(/\r$/, "", line)
+# A line of an indented block, without the indent of the block's first.
+function indented(s) {
+  if (!inblock) { match(s, /^ +/); indent = RLENGTH }
+  return substr(s, indent + 1)
 }
-# Comments: a platform an example cannot hold on.
-match(line, /unchecked on [a-z]+: /) && (line ~ /^\.\\"/ || line ~ /<!--/) {
-  w = substr(line, RSTART + 13); p = w; sub(/:.*/, "", p)
-  sub(/^[a-z]+: /, "", w); sub(/ *-->.*$/, "", w)
-  unchecked = p ":" w
+
+# Markdown: headings, paragraphs, list items, tables (| rows |), blocks
+# indented by four or more after a blank line, and <!-- comments -->.
+format == "markdown" {
+  line = $0
+  if (line ~ /^[ \t]*$/) { paragraph(); block_ends(); table_ends(); blank = 1; next }
+  if (line ~ /^[ \t]*<!--/) { comment(line, NR); next }
+  if (line ~ /^    / && (inblock || blank)) { paragraph(); block_line(indented(line), NR); next }
+  block_ends(); blank = 0
+  if (line ~ /^\|/) {
+    paragraph()
+    if (line ~ /^\|[-:| ]+\|$/) next
+    tab = "|"; sub(/^\| */, "", line); sub(/ *\|$/, "", line); table_row(line, NR); next
+  }
+  table_ends()
+  if (line ~ /^#/) { paragraph(); text(line, NR); paragraph(); next }
+  if (line ~ /^ *([-*]|[0-9]+\.) /) paragraph()
+  text(line, NR)
   next
 }
-{ line = unlisted(line, NR) }
 
-format == "control" {
-  # The Description: its first line a paragraph of its own, then the
-  # lines that go on with it, " ." between paragraphs.
-  if (line ~ /^Description:/) { sub(/^Description: */, "", line); indesc = 1; heading(line, NR); next }
-  if (indesc && line ~ /^[ \t]/) {
-    if (line ~ /^ \.$/) claims(); else prose(substr(line, 2), NR)
-    next
-  }
-  if (indesc) claims()
-  indesc = 0
+# Plain text: paragraphs, and blocks indented by four or more.
+format == "text" {
+  line = $0
+  if (line ~ /^[ \t]*$/) { paragraph(); block_ends(); blank = 1; next }
+  if (line ~ /^    / && (inblock || blank)) { paragraph(); block_line(indented(line), NR); next }
+  block_ends(); blank = 0
+  text(line, NR)
   next
 }
 
+# A manual page: text lines, font requests that hold text, headings,
+# examples between .EX and .EE, tables between .TS and .TE, comments;
+# any other request is layout.
+format == "roff" && intable {
+  if ($0 ~ /^\.TE/) { intable = 0; table_ends(); next }
+  if (intable == 1) {
+    if (match($0, /tab\(.\)/)) tab = substr($0, RSTART + 4, 1)
+    if ($0 ~ /;[ \t]*$/) next
+    intable = 2
+  }
+  if (intable == 2) { if ($0 ~ /\.[ \t]*$/) intable = 3; next }
+  if ($0 ~ /^[_=]$/) next
+  if ($0 ~ /T\{/) { fail(NR, "a table cell of T{ T} is not read here: write each row on one line"); next }
+  table_row(unroff($0, NR), NR)
+  next
+}
+format == "roff" && inex {
+  if ($0 ~ /^\.EE/) { inex = 0; block_ends(); next }
+  if ($0 ~ /^\.\\"/) { comment($0, NR); next }
+  block_line(unroff($0, NR), NR)
+  next
+}
 format == "roff" {
-  if (line ~ /^\.\\"/ || line ~ /^\x27\\"/) next
-  if (line ~ /^\.EX/) { claims(); block++; inexample = 1; next }
-  if (line ~ /^\.EE/) { finish(); inexample = 0; unchecked = ""; next }
-  if (inexample) { exline(unroff(line, NR), NR); next }
-  if (line ~ /^\.TS/) { claims(); ints = 1; tsformat = 1; theader = 1; next }
-  if (line ~ /^\.TE/) { ints = 0; table_end(NR); next }
-  if (ints) {
-    if (tsformat) { if (line ~ /\.$/) tsformat = 0; next }
-    if (line == "_") next
-    m = cells(unroff(line, NR), "")
-    if (theader) { header(m, NR); theader = 0 } else row(m, NR)
-    next
+  line = $0
+  if (line ~ /^\.\\"/ || line ~ /^'\\"/) { comment(line, NR); next }
+  if (line ~ /^\.EX/) { paragraph(); inex = 1; next }
+  if (line ~ /^\.TS/) { paragraph(); intable = 1; tab = "\t"; rows = 0; next }
+  if (line ~ /^\.(B|I|SM|SB) /) { sub(/^\.[A-Z]+ /, "", line); c = args(unroff(line, NR)); for (i = 1; i <= c; i++) text(arg[i], NR); next }
+  if (line ~ /^\.(BR|RB|IR|RI|BI|IB) /) {
+    sub(/^\.[A-Z]+ /, "", line); c = args(unroff(line, NR)); s = ""
+    for (i = 1; i <= c; i++) s = s arg[i]
+    text(s, NR); next
   }
-  if (line ~ /^\.(B|I|SM|SB|BR|RB|BI|IB|IR|RI)( |$)/) {
-    m = line; sub(/^\.[A-Z]+ */, "", m); m = unroff(m, NR)
-    if (m ~ /^"/) { sub(/^"/, "", m); r = m; sub(/".*/, "", m); sub(/^[^"]*"/, "", r); gsub(/[" ]/, "", r) }
-    else if (line ~ /^\.(B|I|SM|SB) /) r = ""
-    else { r = m; sub(/ .*/, "", m); sub(/^[^ ]* */, "", r); gsub(/[" ]/, "", r) }
-    # Punctuation after a bold word is no part of it.
-    if (r ~ /^[,.;:)]+$/) { add(m, NR, 1); add(r, NR, 0) } else add(m r, NR, 1)
-    next
-  }
-  if (line ~ /^\.(SH|SS|TH) /) { m = line; sub(/^\.[A-Z]+ /, "", m); heading(m, NR); next }
-  if (line ~ /^\.IP /) {
-    # A step of a numbered list: its number counts the steps.
-    claims(); m = line; sub(/^\.IP /, "", m); sub(/ .*/, "", m)
-    if (m ~ /^[0-9]+\.$/) {
-      steps++
-      if (m + 0 == steps) seen(m, NR, "form")
-      else error(NR, "the step is numbered " m ", but it is step " steps " of its list")
-    } else seen(m, NR, "")
-    next
-  }
-  if (line ~ /^\./) {
-    # Any other request ends a paragraph.  A number among its arguments
-    # is read by nothing, but for those of layout, which are distances.
-    claims(); steps = 0
-    if (line !~ /^\.(PP|LP|P|RS|RE|TP|HP|sp|in|ti|PD|ne|br|fi|nf|ad|na)( |$)/) seen(unroff(line, NR), NR, "")
-    next
-  }
-  prose(line, NR)
+  if (line ~ /^\.(SH|SS) /) { paragraph(); sub(/^\.[A-Z]+ /, "", line); c = args(unroff(line, NR)); s = arg[1]; for (i = 2; i <= c; i++) s = s " " arg[i]; text(s, NR); paragraph(); next }
+  if (line ~ /^\.IP/) { paragraph(); sub(/^\.IP */, "", line); if (args(line) > 0) text(unroff(arg[1], NR), NR); next }
+  if (line ~ /^[.']/) { paragraph(); next }
+  text(unroff(line, NR), NR)
   next
 }
-{
-  # Markdown and plain text: an indented block is code.
-  if (line ~ /^    / || (incode && line == "")) {
-    if (!incode) { claims(); block++; incode = 1; indent = 0 }
-    s = line
-    if (indent == 0 && match(s, /^ +/) && s ~ /^ +(\$|PS>|[A-Za-z]:\\[^>]*>) /) indent = RLENGTH
-    if (indent > 0 && substr(s, 1, indent) ~ /^ *$/) s = substr(s, indent + 1)
-    else if (s != "") { seen(s, NR, ""); s = "" }
-    exline(s, NR)
-    next
-  }
-  if (incode) { finish(); incode = 0; unchecked = "" }
-  if (line ~ /^ *\|/) {
-    m = cells(line, "|")
-    if (cell[1] ~ /^-+$/) next
-    if (!inrows) { claims(); header(m, NR); inrows = 1 } else row(m, NR)
-    next
-  }
-  if (inrows) table_end(NR - 1)
-  inrows = 0
-  if (line ~ /^ *$/) { claims(); next }
-  if (line ~ /^#/) { heading(line, NR); next }
-  prose(line, NR)
+
+# A Debian control file: its Description, the synopsis and the long text.
+format == "control" {
+  if ($0 ~ /^Description:/) { indesc = 1; line = $0; sub(/^Description: */, "", line); text(line, NR); paragraph(); next }
+  if (indesc && $0 ~ /^ \.$/) { paragraph(); next }
+  if (indesc && $0 ~ /^ /) { text($0, NR); next }
+  if (indesc) { paragraph(); indesc = 0 }
+  next
 }
+
 END {
-  finish(); claims(); if (inrows) table_end(NR)
+  paragraph(); block_ends(); table_ends()
+  if (intable) fail(NR, "a table is not closed with .TE")
+  if (inex) fail(NR, "an example is not closed with .EE")
+  if (pending_left != "") fail(NR, "an \"unchecked on windows\" comment with no $ example after it")
   for (k = 1; k <= nlisted; k++)
-    if (!lfound[k]) error(lline[k], "lists \"" ltext[k] "\" as no figure, but " name " no longer holds it")
+    if (!lfound[k]) fail(lwhere[k], "lists \"" lsentence[k] "\" as no figure, but " name " has no such sentence (or line of a block): list it as it stands now, joined onto one line, once its numbers are right")
+  close(out)
 }

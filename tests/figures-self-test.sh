@@ -1,0 +1,106 @@
+#!/bin/sh
+# The check of the documents, figures.sh, held to fixtures of its own: each
+# fixture in DIR passes as it stands, and each edit of DIR/plants.txt,
+# made alone in a copy of its fixture, fails with the message it names at
+# a line, or passes where it is an edit of layout or wording.  The
+# fixtures have a schedule of their own, DIR/schedule.txt, and a stand-in
+# for the program, DIR/bonus.awk, so that a change to the program's
+# schedule leaves them be.
+#
+#   figures-self-test.sh DIR [PART/PARTS]
+#
+# With PART/PARTS, only every PARTS-th of these runs, from the PART-th on,
+# the fixtures as they stand first: the parts can run side by side.
+
+set -u
+here=${0%/*}
+dir=$1 part=${2:-1/1}
+parts=${part#*/} part=${part%/*}
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
+failed=0 ran=0
+
+# check FIXTURE: the check run on FIXTURE in the scratch copy, which holds
+# the fixtures' list of no figures; what it says is in $tmp/said.
+check() {
+  document=$1
+  shift
+  (cd "$tmp/copy" && sh "$here/figures.sh" -l not-figures.txt -s "$dir/schedule.txt" "$document" \
+    "$tmp/stand-in") > "$tmp/said" 2>&1
+}
+# The check runs in the scratch copy: every path from here.
+case $here in /*) ;; *) here=$PWD/$here ;; esac
+case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
+
+# shellcheck source=tests/command.sh
+. "$here/command.sh"
+write_command "$tmp/stand-in" awk -v schedule="$dir/schedule.txt" -f "$dir/bonus.awk" || exit 1
+mkdir "$tmp/copy"
+cp "$dir"/good.* "$dir/not-figures.txt" "$tmp/copy/"
+# mine: this part's run, counted in $job.
+job=0
+mine() {
+  job=$((job + 1))
+  [ $(((job - 1) % parts + 1)) -eq "$part" ]
+}
+for fixture in "$tmp"/copy/good.*; do
+  mine || continue
+  fixture=${fixture##*/}
+  ran=$((ran + 1))
+  if ! check "$fixture"; then
+    echo "$fixture fails as it stands:"
+    sed 's/^/    /' "$tmp/said"
+    failed=$((failed + 1))
+  fi
+done
+
+at=0
+while IFS= read -r entry; do
+  at=$((at + 1))
+  case $entry in '#'* | '') continue ;; esac
+  mine || continue
+  where="$dir/plants.txt:$at"
+  fixture=${entry%% ~ *} rest=${entry#* ~ }
+  from=${rest%% ~ *} rest=${rest#* ~ }
+  to=${rest%% ~ *} message=${rest#* ~ }
+  if [ "$rest" = "$entry" ] || [ ! -e "$dir/$fixture" ] || [ -z "$from" ] || [ -z "$message" ]; then
+    echo "$where: a line is FIXTURE ~ FROM ~ TO ~ MESSAGE, FIXTURE a file beside it"
+    failed=$((failed + 1))
+    continue
+  fi
+  ran=$((ran + 1))
+  # The first FROM made TO, literally, "\n" being a line end.
+  if ! FROM=$from TO=$to awk '
+    { text = text $0 "\n" }
+    END {
+      from = ENVIRON["FROM"]; to = ENVIRON["TO"]
+      gsub(/\\n/, "\n", from); gsub(/\\n/, "\n", to)
+      at = index(text, from)
+      if (!at) exit 1
+      printf "%s", substr(text, 1, at - 1) to substr(text, at + length(from))
+    }' "$dir/$fixture" > "$tmp/copy/$fixture.new"; then
+    echo "$where: $fixture has no \"$from\""
+    failed=$((failed + 1))
+    continue
+  fi
+  cp "$tmp/copy/$fixture" "$tmp/copy/$fixture.was"
+  mv "$tmp/copy/$fixture.new" "$tmp/copy/$fixture"
+  check "$fixture"
+  status=$?
+  mv "$tmp/copy/$fixture.was" "$tmp/copy/$fixture"
+  if [ "$message" = passes ]; then
+    [ "$status" -eq 0 ] && continue
+    echo "$where: the check fails on this edit, which is right:"
+  elif [ "$status" -eq 0 ]; then
+    echo "$where: the check passes this edit, which should fail with \"$message\""
+  elif grep -F -- "$message" "$tmp/said" | grep -q ':[0-9][0-9]*: '; then
+    continue
+  else
+    echo "$where: the check fails, but not with \"$message\" at a line:"
+  fi
+  sed 's/^/    /' "$tmp/said"
+  failed=$((failed + 1))
+done < "$dir/plants.txt"
+
+echo "$ran fixtures and edits, $failed wrong"
+[ "$ran" -gt 0 ] && [ "$failed" -eq 0 ]
