@@ -25,7 +25,7 @@ failed=0 ran=0
 check() {
   document=$1
   shift
-  (cd "$tmp/copy" && sh "$here/figures.sh" -l not-figures.txt -s "$dir/schedule.txt" "$document" \
+  (cd "$tmp/copy" && sh "$here/figures.sh" -l not-figures.txt -d "$fixtures" -s "$dir/schedule.txt" "$document" \
     "$tmp/stand-in") > "$tmp/said" 2>&1
 }
 # The check runs in the scratch copy: every path from here.
@@ -37,6 +37,7 @@ case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
 write_command "$tmp/stand-in" awk -v schedule="$dir/schedule.txt" -f "$dir/bonus.awk" || exit 1
 mkdir "$tmp/copy"
 cp "$dir"/good.* "$dir/not-figures.txt" "$tmp/copy/"
+fixtures=$(cd "$dir" && echo good.*)
 # mine: this part's run, counted in $job.
 job=0
 mine() {
@@ -85,7 +86,9 @@ while IFS= read -r entry; do
   fi
   cp "$tmp/copy/$fixture" "$tmp/copy/$fixture.was"
   mv "$tmp/copy/$fixture.new" "$tmp/copy/$fixture"
-  check "$fixture"
+  # An edit of the list is checked on the markdown fixture.
+  case $fixture in good.*) checked=$fixture ;; *) checked=good.md ;; esac
+  check "$checked"
   status=$?
   mv "$tmp/copy/$fixture.was" "$tmp/copy/$fixture"
   if [ "$message" = passes ]; then

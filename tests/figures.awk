@@ -10,10 +10,13 @@
 #   fail LINE MESSAGE
 #
 #   awk -v format=markdown|roff|text|control -v name=NAME -v dir=DIR \
-#       -v listed=NOT-FIGURES -v schedule=ROWS -f figures.awk DOCUMENT
+#       -v listed=NOT-FIGURES -v documents=DOCUMENTS -v schedule=ROWS \
+#       -f figures.awk DOCUMENT
 #
 # ROWS is the oracle's schedule, "LOWER UPPER RATE BASE" a band (see
-# exact-bonus.cpp), from which the tables are rendered.
+# exact-bonus.cpp), from which the tables are rendered.  DOCUMENTS,
+# blank-separated, are all those checked, one of which each entry of
+# NOT-FIGURES must name.
 
 BEGIN {
   split("zero one two three four five six seven eight nine ten eleven twelve" \
@@ -39,6 +42,10 @@ BEGIN {
     n = split(entry, f, / *\| */)
     if (n != 3 || f[1] == "" || f[2] == "" || f[3] == "") {
       emit("fail\t" where "\tan entry is DOCUMENT | SENTENCE | REASON, none of them empty")
+      continue
+    }
+    if (documents != "" && index(" " documents " ", " " f[1] " ") == 0) {
+      emit("fail\t" where "\t" f[1] " is none of the documents checked: " documents)
       continue
     }
     if (f[1] != name) continue

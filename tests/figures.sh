@@ -1,7 +1,8 @@
 #!/bin/sh
 # Every number a document shows, checked against the program.
 #
-#   figures.sh [-v] [-w CMD-RUNNER] [-l LIST] -o ORACLE|-s SCHEDULE DOCUMENT PROGRAM...
+#   figures.sh [-v] [-w CMD-RUNNER] [-l LIST] [-d DOCUMENTS] -o ORACLE|-s SCHEDULE
+#              DOCUMENT PROGRAM...
 #
 # The rule.  A number, written in digits or as a word (one, first,
 # half), stands in one of three places:
@@ -56,7 +57,7 @@ set -u
 here=${0%/*}
 # shellcheck source=tests/command.sh
 . "$here/command.sh"
-cmd_runner='' platform=posix verbose=no listed=$here/not-figures.txt oracle='' schedule=''
+cmd_runner='' platform=posix verbose=no listed=$here/not-figures.txt oracle='' schedule='' documents=''
 while :; do
   case $1 in
   -v) verbose=yes; shift ;;
@@ -64,6 +65,7 @@ while :; do
   -l) listed=$2; shift 2 ;;
   -o) oracle=$2; shift 2 ;;
   -s) schedule=$2; shift 2 ;;
+  -d) documents=$2; shift 2 ;;
   *) break ;;
   esac
 done
@@ -110,7 +112,7 @@ case $document in
 *control) format=control ;;
 *.md) format=markdown ;;
 esac
-awk -v format="$format" -v name="$document" -v dir="$tmp" -v listed="$listed" \
+awk -v format="$format" -v name="$document" -v dir="$tmp" -v listed="$listed" -v documents="$documents" \
   -v schedule="$tmp/schedule" -f "$here/figures.awk" "$document" || exit 1
 
 failed=0 checked=0 left=0 examples=0 tables=0 listings=0
