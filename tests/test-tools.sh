@@ -40,7 +40,8 @@ readme)
 control)
   # The field and its continuation lines, one relation a line; the name
   # is a relation's first word, less an architecture it is asked for
-  # (mandoc:native, a tool run on the machine that builds).
+  # (mandoc:native, a tool run on the machine that builds): its
+  # alternatives, if any, name the same tool.
   depends=$(awk '
     /^[^ \t]/ { field = /^Build-Depends:/ }
     field { sub(/^Build-Depends:/, ""); print }
