@@ -1,15 +1,29 @@
 #!/bin/sh
 # Check that the program is hardened as a distribution builds its
-# programs (the options are in CMakeLists.txt).
+# programs (the options are in CMakeLists.txt), held to what the flags of
+# its own compile command ask for.
 #
 #   hardening.sh PROGRAM COMPILE_COMMANDS [HARDENING-CHECK-OPTION...]
 #
-# The program has no array or address-taken local, so
-# -fstack-protector-strong places no canary for hardening-check to find;
-# the flag is checked on the compile command instead, and so is
-# fortification, which hardening-check cannot see in a Clang build.
-# Debian 12's C start-up files carry no CET marking, so no program linked
-# with them shows control-flow protection.
+# The compile command is the program's own, not a test program's, in
+# COMPILE_COMMANDS; where a flag is given twice, the last one counts.
+# - It asks for -fstack-protector-strong.  The program has no array or
+#   address-taken local, so it places no canary for hardening-check to
+#   find: the flag is the whole check.
+# - Optimized, it asks for -D_FORTIFY_SOURCE=2 or more, and hardening-check
+#   finds the checked libc calls (the caller says --nofortify where
+#   hardening-check cannot see them, in a Clang build).  Unoptimized, as
+#   in a Debug build or a Debian one with DEB_BUILD_OPTIONS=noopt, the C
+#   library fortifies nothing, so neither is asked.
+# - hardening-check finds the rest, less the checks below that are not
+#   about the program's own build, each left out where the
+#   hardening-check at hand knows it (an older one refuses the option):
+#   - control-flow protection: Debian's C start-up files carry no CET
+#     marking, in Debian 12 and in unstable alike, and the linker marks a
+#     program only where every object it links is marked;
+#   - branch protection: the marking of an AArch64 build with
+#     -mbranch-protection=standard, left out where the compile command
+#     does not ask for it (a build for another processor never can).
 
 set -eu
 # The tools this reads run in the C locale, whatever the caller's, so
@@ -21,10 +35,50 @@ export LC_ALL
 program=$1 commands=$2
 shift 2
 needs hardening-check devscripts
-for flag in -fstack-protector-strong -D_FORTIFY_SOURCE=2; do
-  if ! grep -q -e "\"command\": .* $flag .*bonus_calculator\\.cpp" "$commands"; then
-    echo "not compiled with $flag"
-    exit 1
-  fi
+
+# The program's object is built in its target's directory, named by CMake
+# for the target.
+command=$(sed -n 's/^ *"command": "\(.*bonus_calculator\.dir\/.*\)",\{0,1\}$/\1/p' "$commands")
+if [ -z "$command" ] || [ "$(printf '%s\n' "$command" | wc -l)" -ne 1 ]; then
+  echo "$commands: not one compile command for the program"
+  exit 1
+fi
+echo "compile command: $command"
+optimize=0 fortify=0 protector='' branch=''
+for word in $command; do
+  case $word in
+  -O0) optimize=0 ;;
+  -O*) optimize=1 ;;
+  -D_FORTIFY_SOURCE) fortify=1 ;;
+  -D_FORTIFY_SOURCE=*) fortify=${word#*=} ;;
+  -U_FORTIFY_SOURCE) fortify=0 ;;
+  -fstack-protector*|-fno-stack-protector) protector=$word ;;
+  -mbranch-protection=*) branch=${word#*=} ;;
+  esac
 done
-hardening-check --nostackprotector --nocfprotection "$@" "$program"
+if [ "$protector" != -fstack-protector-strong ]; then
+  echo "not compiled with -fstack-protector-strong"
+  exit 1
+fi
+if [ "$optimize" = 0 ]; then
+  echo "unoptimized: fortified calls are not asked for, nor checked"
+  set -- "$@" --nofortify
+elif ! [ "$fortify" -ge 2 ] 2> /dev/null; then
+  echo "optimized but not compiled with -D_FORTIFY_SOURCE=2"
+  exit 1
+fi
+
+knows=$(hardening-check --help 2>&1 || true)
+leave_out() {
+  if printf '%s\n' "$knows" | grep -q -e "^ *$1,"; then
+    echo "left out: $2"
+    options="$options $1"
+  fi
+}
+options=
+leave_out --nocfprotection "control-flow protection, which Debian's start-up files do not carry"
+if [ "$branch" != standard ]; then
+  leave_out --nobranchprotection "branch protection, which the compile command does not ask for"
+fi
+# shellcheck disable=SC2086 # the options are words
+hardening-check --nostackprotector $options "$@" "$program"

@@ -30,7 +30,9 @@ case $check in
 render)
   version=$3
   needs groff groff-base
-  if ! warnings=$({ groff -man -ww -z "$page" && groff -t -man -ww -z "$page"; } 2>&1); then
+  # With tbl, which man runs as the page's first line asks: groff 1.24
+  # warns of every table rendered without it.
+  if ! warnings=$(groff -t -man -ww -z "$page" 2>&1); then
     printf 'groff failed:\n%s\n' "$warnings"
     fail=1
   elif [ -n "$warnings" ]; then

@@ -39,11 +39,13 @@ readme)
   ;;
 control)
   # The field and its continuation lines, one relation a line; the name
-  # is a relation's first word.
+  # is a relation's first word, less an architecture it is asked for
+  # (mandoc:native, a tool run on the machine that builds): its
+  # alternatives, if any, name the same tool.
   depends=$(awk '
     /^[^ \t]/ { field = /^Build-Depends:/ }
     field { sub(/^Build-Depends:/, ""); print }
-  ' "$2" | tr ',' '\n' | sed -n 's/^[[:space:]]*\([^[:space:]]*\).*<!nocheck>.*/\1/p')
+  ' "$2" | tr ',' '\n' | sed -n 's/^[[:space:]]*\([^[:space:]:]*\)[^[:space:]]*.*<!nocheck>.*/\1/p')
   same "$2's Build-Depends <!nocheck>" "$depends" "$3" \
     "$2 should build-depend <!nocheck> on exactly what the tests need"
   ;;
