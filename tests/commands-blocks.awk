@@ -1,8 +1,8 @@
 # The commands a document shows in its blocks, one a line, as
 # "LINE<TAB>COMMAND", LINE being where the command starts.  Left out are
 # the blocks that show a prompt ("$ ", "PS> ", "C:\...> ") and what the
-# program prints, which figures.sh runs, and the list of files under a
-# line "This folder holds:", which install.sh checks.
+# program prints, which are run for what they print, and the list of
+# files under a line "This folder holds:", which install.sh checks.
 #
 #   awk -v format=man|markdown|text [-v section=HEADING] -f commands-blocks.awk DOCUMENT
 #

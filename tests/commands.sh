@@ -1,8 +1,9 @@
 #!/bin/sh
 # Run or check every command a document shows in a block, in the order it
-# shows them, other than its examples with a prompt, which figures.sh
-# runs (commands-blocks.awk reads the blocks).  A command no rule below
-# knows fails, and so does every failure, each named with its line.
+# shows them, other than its examples with a prompt and what the program
+# prints, which are run for what they print (commands-blocks.awk reads
+# the blocks).  A command no rule below knows fails, and so does every
+# failure, each named with its line.
 #
 #   commands.sh check [-s SECTION] DOCUMENT SOURCE BUILD VERSION SCRATCH
 #   commands.sh ci DOCUMENT
@@ -48,8 +49,8 @@
 #                          tarball is changed
 #   man -l PAGE            run in the unpacked folder: it must show the
 #                          manual page
-#   cp, rm                 run, cp in the unpacked folder, rm in the
-#                          download folder.  A command may remove only
+#   cp, rm, tar            run, cp in the unpacked folder, rm and tar in
+#                          the download folder.  A command may remove only
 #                          what the document's steps put in place, and
 #                          once a document has removed anything, what
 #                          its steps put in place must all be gone
@@ -317,7 +318,7 @@ while IFS='	' read -r line command; do
   cp\ * | sudo\ cp\ *)
     run "$unpacked" && echo "  ran in the unpacked folder"
     ;;
-  rm\ * | sudo\ rm\ *)
+  rm\ * | sudo\ rm\ * | tar\ *)
     run "$home" && echo "  ran in the download folder"
     ;;
   dch\ *)
