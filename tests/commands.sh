@@ -5,12 +5,14 @@
 # the blocks).  A command no rule below knows fails, and so does every
 # failure, each named with its line.
 #
-#   commands.sh check [-s SECTION] DOCUMENT SOURCE BUILD VERSION SCRATCH
+#   commands.sh check [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD VERSION SCRATCH
 #   commands.sh ci DOCUMENT
 #
 # check  runs and checks DOCUMENT's commands (with -s, only those of its
 #        markdown section SECTION) for the build BUILD of the source tree
-#        SOURCE, at version VERSION, in SCRATCH, which it empties first
+#        SOURCE, at version VERSION, in SCRATCH, which it empties first;
+#        in a Windows build, -w gives what runs Windows' cmd, as
+#        CMD-RUNNER cmd /c LINE
 # ci     lists the commands CI runs for real, as shown: those that use a
 #        preset or its build tree (--preset, --test-dir), that is the
 #        README's build, test and every-amount commands
@@ -78,7 +80,11 @@
 #   PowerShell lines       and $folder lines, which run only on Windows:
 #                          the folder each puts on PATH, or takes off it,
 #                          is the ZIP's folder, unzipped, and what is
-#                          taken off PATH was put there by a step before
+#                          taken off PATH was put there by a step before.
+#                          With -w, cmd runs set PATH, with the build
+#                          installed in that folder, and then the program
+#                          from a folder that does not hold it, as
+#                          bonus_calculator < nul
 #   certutil, Get-FileHash Windows only: the file is the release's ZIP
 #   rem, #                 comments of cmd and PowerShell
 
@@ -105,11 +111,14 @@ if [ "$1" = ci ]; then
 fi
 
 shift
-section=
-if [ "$1" = -s ]; then
-  section=$2
-  shift 2
-fi
+section='' cmd_runner=''
+while :; do
+  case $1 in
+  -s) section=$2; shift 2 ;;
+  -w) cmd_runner=$2; shift 2 ;;
+  *) break ;;
+  esac
+done
 document=$1 source=$2 build=$3 version=$4 scratch=$5
 fail=0
 # The version after VERSION: its last number, plus one.
@@ -266,6 +275,31 @@ folder() {
   esac
 }
 
+# on_path FOLDER: cmd runs $command, with the build installed in FOLDER,
+# and then finds the program on PATH.
+on_path() {
+  unix=$("$cmd_runner" winepath -u "$1" 2> /dev/null | tr -d '\r')
+  if [ -z "$unix" ] || [ -e "$unix" ]; then
+    bad "cmd: $1 cannot be made for the program: ${unix:-no such path}"
+    return
+  fi
+  mkdir -p "$scratch/elsewhere"
+  if cmake --install "$build" --prefix "$unix" > "$scratch/out" 2>&1; then
+    got=$(cd "$scratch/elsewhere" &&
+      "$cmd_runner" cmd /c "$command&& bonus_calculator < nul" < /dev/null 2>&1 | tr -d '\r')
+    if [ "$got" = 0 ]; then
+      printf '  ran in cmd, with the program installed in %s: bonus_calculator < nul then gives 0\n' "$1"
+    else
+      bad "cmd: with the program installed in $1, bonus_calculator < nul then gives: $got"
+    fi
+  else
+    cat "$scratch/out"
+    bad "cmd: the build does not install in $1"
+  fi
+  rm -rf "$unix"
+  rmdir "${unix%/*}" 2> /dev/null
+}
+
 extract "$document" "$section" > "$scratch/commands"
 stand_ins=
 path_folders=
@@ -380,9 +414,14 @@ while IFS='	' read -r line command; do
     echo "  not run: it needs root and the network; its names are checked"
     ;;
   set\ PATH=%PATH%\;*)
-    folder "${command#set PATH=%PATH%;}"
-    path_folders="$path_folders ${command#set PATH=%PATH%;}"
-    echo "  cmd, not run: puts the ZIP's folder on PATH"
+    added=${command#set PATH=%PATH%;}
+    folder "$added"
+    path_folders="$path_folders $added"
+    if [ -n "$cmd_runner" ]; then
+      on_path "$added"
+    else
+      echo "  cmd, not run outside the Windows build: puts the ZIP's folder on PATH"
+    fi
     ;;
   '$env:Path += '*)
     added=$(printf '%s\n' "$command" | sed -n "s/^\$env:Path += ';\\([^']*\\)'\$/\\1/p")
