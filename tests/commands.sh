@@ -23,7 +23,7 @@
 #
 #   root/          the machine as the commands see it: a command run as
 #                  root (sudo) has its absolute paths below root/, and
-#                  an install its DESTDIR there.  It holds beforehand, as
+#                  every install its DESTDIR there.  It holds beforehand, as
 #                  a machine might, the Debian package's program and
 #                  page, an empty /usr/local/bin, and the user's
 #                  download folder, root/home/user, with the static
@@ -132,6 +132,9 @@ home=$root/home/user
 HOME=$home
 export HOME
 unset DEBEMAIL DEBFULLNAME EMAIL NAME MANPATH
+# An install, by root or not, goes below root/ too.
+DESTDIR=$root
+export DESTDIR
 # man writes the page to its standard output, as to a pipe.
 MANPAGER=cat MANWIDTH=80
 export MANPAGER MANWIDTH
@@ -156,7 +159,7 @@ mkdir -p "$root/usr/bin" "$root/usr/local/bin" "$root/usr/share/man/man1" "$home
   "$scratch/bin" "$scratch/pack/${tarball%.tar.gz}" || exit 1
 echo "the Debian package's program" > "$root/usr/bin/bonus_calculator"
 echo "the Debian package's page" > "$root/usr/share/man/man1/bonus_calculator.1.gz"
-cmake --install "$build" --prefix "$scratch/pack/${tarball%.tar.gz}" > "$scratch/install.log" 2>&1 ||
+DESTDIR='' cmake --install "$build" --prefix "$scratch/pack/${tarball%.tar.gz}" > "$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log"; exit 1; }
 tar -C "$scratch/pack" -czf "$home/$tarball" "${tarball%.tar.gz}" || exit 1
 (
@@ -284,7 +287,7 @@ on_path() {
     return
   fi
   mkdir -p "$scratch/elsewhere"
-  if cmake --install "$build" --prefix "$unix" > "$scratch/out" 2>&1; then
+  if DESTDIR='' cmake --install "$build" --prefix "$unix" > "$scratch/out" 2>&1; then
     got=$(cd "$scratch/elsewhere" &&
       "$cmd_runner" cmd /c "$command&& bonus_calculator < nul" < /dev/null 2>&1 | tr -d '\r')
     if [ "$got" = 0 ]; then
