@@ -1,0 +1,509 @@
+#!/bin/sh
+# Run or check every command a document shows in a block, in the order it
+# shows them, other than its examples with a prompt and what the program
+# prints, which are run for what they print (commands-blocks.awk reads
+# the blocks).  A command no rule below knows fails, and so does every
+# failure, each named with its line.
+#
+#   commands.sh check [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD VERSION SCRATCH
+#   commands.sh ci DOCUMENT
+#
+# check  runs and checks DOCUMENT's commands (with -s, only those of its
+#        markdown section SECTION) for the build BUILD of the source tree
+#        SOURCE, at version VERSION, in SCRATCH, which it empties first;
+#        in a Windows build, -w gives what runs Windows' cmd, as
+#        CMD-RUNNER cmd /c LINE
+# ci     lists the commands CI runs for real, as shown: those that use a
+#        preset or its build tree (--preset, --test-dir), that is the
+#        README's build, test and every-amount commands
+#
+# What a command says the release names, @PROJECT_VERSION@ or <version>,
+# is VERSION; VERSION itself, where a command is to name a new release,
+# is the version after it.  SCRATCH holds:
+#
+#   root/          the machine as the commands see it: a command run as
+#                  root (sudo) has its absolute paths below root/, and
+#                  every install its DESTDIR there.  It holds beforehand, as
+#                  a machine might, the Debian package's program and
+#                  page, an empty /usr/local/bin, and the user's
+#                  download folder, root/home/user, with the static
+#                  tarball and a SHA256SUMS made for it, which lists
+#                  every file of the release (README.md's "Getting it").
+#                  The tarball, packed from BUILD's install, is unpacked
+#                  there before the commands run, as the documents say.
+#   source/        a source tree: the project's CMakePresets.json,
+#                  cmake/ and debian/, and a stand-in project
+#                  (commands-stand-in.cmake), with BUILD's targets,
+#                  tests, labels and install, which build and test
+#                  nothing
+#
+# How each command is taken, by its form:
+#
+#   cmake ..., ctest ...   run in source/, as shown, and must pass; ctest's
+#                          options must be ones it knows (it ignores
+#                          others).  Then each runs again in a fresh
+#                          stand-in with no test, where each that runs
+#                          tests (ctest, cmake --workflow) must fail, so
+#                          that none looks as if it passed when it found
+#                          nothing to run
+#   sha256sum ...          run in the download folder: it must pass and
+#                          say the tarball is OK, and fail once the
+#                          tarball is changed
+#   man -l PAGE            run in the unpacked folder: it must show the
+#                          manual page
+#   cp, rm, tar            run, cp in the unpacked folder, rm and tar in
+#                          the download folder.  A command may remove only
+#                          what the document's steps put in place, and
+#                          once a document has removed anything, what
+#                          its steps put in place must all be gone
+#   dch ...                run in source/, on a copy of debian/changelog:
+#                          its new entry must be of the new version, and
+#                          of the distribution and maintainer of the
+#                          entry before
+#   export MANPATH=...     run by manual-page.sh manpath, in a folder laid
+#                          out as the static tarball
+#
+# Not run, and checked instead:
+#
+#   dpkg-buildpackage ...  builds the project and its packages; the
+#                          release command runs it.  Its options must be
+#                          ones it knows
+#   apt-get, apt           need root and the network.  The subcommand
+#                          must be one the tool knows; a path argument
+#                          must be the source tree, holding
+#                          debian/control, or the package that
+#                          dpkg-buildpackage writes beside it, named by
+#                          debian/control and debian/changelog; the
+#                          packages of apt-get install are test-tools.sh's
+#                          to check
+#   set PATH=...           cmd, and PowerShell's $env:Path, Environment
+#   PowerShell lines       and $folder lines, which run only on Windows:
+#                          the folder each puts on PATH, or takes off it,
+#                          is the ZIP's folder, unzipped, and what is
+#                          taken off PATH was put there by a step before.
+#                          With -w, cmd runs set PATH, with the build
+#                          installed in that folder, and then the program
+#                          from a folder that does not hold it, as
+#                          bonus_calculator < nul
+#   certutil, Get-FileHash Windows only: the file is the release's ZIP
+#   rem, #                 comments of cmd and PowerShell
+
+set -u
+# shellcheck source=tests/needs.sh
+. "${0%/*}/needs.sh"
+LC_ALL=C
+export LC_ALL
+here=${0%/*}
+
+# extract DOCUMENT [SECTION]: the commands of DOCUMENT, "LINE<TAB>COMMAND".
+extract() {
+  case $1 in
+  *.md) format=markdown ;;
+  *.1 | *.1.in) format="man" ;;
+  *) format=text ;;
+  esac
+  awk -v format="$format" -v section="${2-}" -f "$here/commands-blocks.awk" "$1"
+}
+
+if [ "$1" = ci ]; then
+  extract "$2" | cut -f 2- | grep -E '^(cmake|ctest) .*(--preset|--test-dir)'
+  exit
+fi
+
+shift
+section='' cmd_runner=''
+while :; do
+  case $1 in
+  -s) section=$2; shift 2 ;;
+  -w) cmd_runner=$2; shift 2 ;;
+  *) break ;;
+  esac
+done
+document=$1 source=$2 build=$3 version=$4 scratch=$5
+fail=0
+# The version after VERSION: its last number, plus one.
+next_version=$(echo "$version" | awk -F . -v OFS=. '{ $NF = $NF + 1; print }')
+
+rm -rf "$scratch"
+mkdir -p "$scratch" || exit 1
+scratch=$(cd "$scratch" && pwd)
+root=$scratch/root
+home=$root/home/user
+HOME=$home
+export HOME
+unset DEBEMAIL DEBFULLNAME EMAIL NAME MANPATH
+# An install, by root or not, goes below root/ too.
+DESTDIR=$root
+export DESTDIR
+# man writes the page to its standard output, as to a pipe.
+MANPAGER=cat MANWIDTH=80
+export MANPAGER MANWIDTH
+
+# The files of a release, README.md's "Getting it" list.
+release=$(sed -n 's/^- `\([^`]*<version>[^`]*\)`: .*/\1/p' "$source/README.md" |
+  sed "s/<version>/$version/g")
+archive_of() {
+  printf '%s\n' "$release" | grep -e "$1\$" | head -n 1
+}
+tarball=$(archive_of -static.tar.gz)
+zip=$(archive_of -win32.zip)
+if [ -z "$tarball" ] || [ -z "$zip" ]; then
+  echo "README.md: its \"Getting it\" lists no static tarball or Windows ZIP"
+  exit 1
+fi
+unpacked=$home/${tarball%.tar.gz}
+windows_folder=${zip%.zip}
+
+# The machine as it is before the document's steps.
+mkdir -p "$root/usr/bin" "$root/usr/local/bin" "$root/usr/share/man/man1" "$home" \
+  "$scratch/bin" "$scratch/pack/${tarball%.tar.gz}" || exit 1
+echo "the Debian package's program" > "$root/usr/bin/bonus_calculator"
+echo "the Debian package's page" > "$root/usr/share/man/man1/bonus_calculator.1.gz"
+DESTDIR='' cmake --install "$build" --prefix "$scratch/pack/${tarball%.tar.gz}" > "$scratch/install.log" 2>&1 ||
+  { cat "$scratch/install.log"; exit 1; }
+tar -C "$scratch/pack" -czf "$home/$tarball" "${tarball%.tar.gz}" || exit 1
+(
+  cd "$home" || exit 1
+  for file in $release; do
+    if [ "$file" = "$tarball" ]; then
+      sha256sum "$file"
+    else
+      printf '%064d  %s\n' 0 "$file"
+    fi
+  done > SHA256SUMS
+) || exit 1
+
+# sudo: run as root, on the machine below root/.
+cat > "$scratch/bin/sudo" << EOF
+#!/bin/sh
+# sudo, for the steps a document runs as root, with the machine below
+# $root.
+n=\$#
+while [ "\$n" -gt 0 ]; do
+  word=\$1
+  shift
+  case \$word in
+  /*) word=$root\$word ;;
+  esac
+  set -- "\$@" "\$word"
+  n=\$((n - 1))
+done
+DESTDIR=$root exec "\$@"
+EOF
+chmod +x "$scratch/bin/sudo"
+
+# The stand-in source tree.
+stand_in() {
+  rm -rf "$1"
+  mkdir -p "$1" || exit 1
+  cp -R "$source/CMakePresets.json" "$source/cmake" "$source/debian" "$1/" || exit 1
+  cp "$here/commands-stand-in.cmake" "$1/CMakeLists.txt" || exit 1
+  cp "$build/tests/commands-names.cmake" "$1/names.cmake" || exit 1
+}
+stand_in "$scratch/source"
+
+# tree: every path below root/, one a line, sorted.
+tree() {
+  (cd "$root" && find . | sort)
+}
+tree > "$scratch/tree.before"
+tar -C "$home" -xzf "$home/$tarball" || exit 1
+tree | comm -13 "$scratch/tree.before" - | sed 's/^/unpacking the tarball	/' > "$scratch/made"
+removed_any=0
+
+# bad MESSAGE: a failure of the command at $line.
+bad() {
+  printf '%s:%s: %s\n' "$document" "$line" "$*"
+  fail=1
+}
+# run DIR: run $command in DIR, as shown, its output in $scratch/out.
+# A command that names an absolute path runs only as root, on the
+# machine below root/, and what it removes must be what the steps have
+# put in place.
+run() {
+  case $command in
+  sudo\ *) ;;
+  *)
+    if printf '%s\n' "$command" | grep -q -E '(^|[[:space:]])["'\'']?/'; then
+      bad "names an absolute path, and not as root (sudo): not run"
+      return 1
+    fi
+    ;;
+  esac
+  tree > "$scratch/tree.then"
+  (cd "$1" && PATH=$scratch/bin:$PATH sh -c "$command") < /dev/null > "$scratch/out" 2>&1
+  status=$?
+  tree > "$scratch/tree.now"
+  comm -13 "$scratch/tree.then" "$scratch/tree.now" | sed "s/^/line $line	/" >> "$scratch/made"
+  comm -23 "$scratch/tree.then" "$scratch/tree.now" > "$scratch/gone"
+  if [ -s "$scratch/gone" ]; then
+    removed_any=1
+    taken=$(comm -12 "$scratch/gone" "$scratch/tree.before" | sed 's/^\.//' | tr '\n' ' ' | sed 's/ $//')
+    [ -z "$taken" ] || bad "removes what the steps did not put in place: $taken"
+  fi
+  if [ "$status" -ne 0 ]; then
+    bad "fails, with status $status:"
+    sed 's/^/  /' "$scratch/out"
+    return 1
+  fi
+}
+# known TOOL WORD...: each option among WORDS is one TOOL --help lists.
+known() {
+  tool=$1
+  shift
+  help=$("$tool" --help 2>&1)
+  for word in "$@"; do
+    case $word in
+    --) break ;;
+    -*) ;;
+    *) continue ;;
+    esac
+    option=${word%%=*}
+    printf '%s\n' "$help" | grep -q -e "\\(^\\|[ ,]\\)$option\\([] ,=[<]\\|\$\\)" ||
+      bad "$tool has no option $option ($tool --help)"
+  done
+}
+# words_of TOOL: the words after TOOL in $command, each simple command
+# of it that TOOL runs, one a line.
+words_of() {
+  printf '%s\n' "$command" | sed 's/&&\|;\||/\n/g' |
+    sed -n "s/^[[:space:]]*\\(sudo[[:space:]]*\\)\\{0,1\\}$1[[:space:]]//p"
+}
+# folder PATH: PATH, a folder put on or taken off PATH on Windows, is the
+# ZIP's folder, unzipped.
+folder() {
+  case $1 in
+  *"\\$windows_folder") ;;
+  *) bad "$1 is not the ZIP's folder, $windows_folder, unzipped" ;;
+  esac
+}
+
+# on_path FOLDER: cmd runs $command, with the build installed in FOLDER,
+# and then finds the program on PATH.
+on_path() {
+  unix=$("$cmd_runner" winepath -u "$1" 2> /dev/null | tr -d '\r')
+  if [ -z "$unix" ] || [ -e "$unix" ]; then
+    bad "cmd: $1 cannot be made for the program: ${unix:-no such path}"
+    return
+  fi
+  mkdir -p "$scratch/elsewhere"
+  if DESTDIR='' cmake --install "$build" --prefix "$unix" > "$scratch/out" 2>&1; then
+    got=$(cd "$scratch/elsewhere" &&
+      "$cmd_runner" cmd /c "$command&& bonus_calculator < nul" < /dev/null 2>&1 | tr -d '\r')
+    if [ "$got" = 0 ]; then
+      printf '  ran in cmd, with the program installed in %s: bonus_calculator < nul then gives 0\n' "$1"
+    else
+      bad "cmd: with the program installed in $1, bonus_calculator < nul then gives: $got"
+    fi
+  else
+    cat "$scratch/out"
+    bad "cmd: the build does not install in $1"
+  fi
+  rm -rf "$unix"
+  rmdir "${unix%/*}" 2> /dev/null
+}
+
+extract "$document" "$section" > "$scratch/commands"
+stand_ins=
+path_folders=
+while IFS='	' read -r line command; do
+  command=$(printf '%s\n' "$command" |
+    sed -e "s/@PROJECT_VERSION@/$version/g" -e "s/<version>/$version/g" \
+        -e "s/\\bVERSION\\b/$next_version/g")
+  printf '%s:%s: %s\n' "$document" "$line" "$command"
+  case $command in
+  rem\ * | '#'*)
+    echo "  a comment"
+    ;;
+  cmake\ * | ctest\ * | sudo\ cmake\ *)
+    words_of ctest > "$scratch/words"
+    set -f
+    while read -r words; do
+      # shellcheck disable=SC2086 # one simple command's words
+      known ctest $words
+    done < "$scratch/words"
+    set +f
+    run "$scratch/source" && echo "  ran, against the stand-in project"
+    stand_ins="$stand_ins$line	$command
+"
+    ;;
+  sha256sum\ *)
+    if run "$home"; then
+      if ! grep -q -x -F "$tarball: OK" "$scratch/out"; then
+        bad "does not check the tarball, $tarball:"
+        sed 's/^/  /' "$scratch/out"
+      else
+        cp "$home/$tarball" "$scratch/tarball"
+        echo changed >> "$home/$tarball"
+        (cd "$home" && sh -c "$command") < /dev/null > /dev/null 2>&1 &&
+          bad "passes on a changed tarball"
+        mv "$scratch/tarball" "$home/$tarball"
+        echo "  ran in the download folder: the tarball is OK, and a changed one is not"
+      fi
+    fi
+    ;;
+  man\ -l\ *)
+    needs man man-db
+    if run "$unpacked"; then
+      if grep -q '^BONUS_CALCULATOR(1)' "$scratch/out"; then
+        echo "  ran in the unpacked folder: shows the manual page"
+      else
+        bad "does not show the manual page"
+      fi
+    fi
+    ;;
+  cp\ * | sudo\ cp\ *)
+    run "$unpacked" && echo "  ran in the unpacked folder"
+    ;;
+  rm\ * | sudo\ rm\ * | tar\ *)
+    run "$home" && echo "  ran in the download folder"
+    ;;
+  dch\ *)
+    needs dch devscripts
+    changelog=$scratch/source/debian/changelog
+    head -n 1 "$changelog" > "$scratch/entry.before"
+    grep -m 1 '^ -- ' "$changelog" | sed 's/>.*/>/' > "$scratch/by.before"
+    if run "$scratch/source"; then
+      entry=$(head -n 1 "$changelog")
+      by=$(grep -m 1 '^ -- ' "$changelog" | sed 's/>.*/>/')
+      want=$(sed "s/([^)]*)/($next_version)/" "$scratch/entry.before")
+      if [ "$entry" != "$want" ]; then
+        bad "writes the entry \"$entry\", not \"$want\""
+      elif [ "$by" != "$(cat "$scratch/by.before")" ]; then
+        bad "signs the entry \"$by\", not as the one before: $(cat "$scratch/by.before")"
+      else
+        echo "  ran on a copy of debian/changelog: $entry"
+      fi
+    fi
+    ;;
+  export\ MANPATH=*)
+    echo "  run by manual-page.manpath, in a folder laid out as the static tarball"
+    ;;
+  dpkg-buildpackage\ *)
+    # Debian's own build tool, which a Debian package's build has; where
+    # it is not installed, its options go unchecked, but not in CI.
+    if command -v dpkg-buildpackage > /dev/null 2>&1; then
+      # shellcheck disable=SC2046 # the command's words
+      known dpkg-buildpackage $(words_of dpkg-buildpackage)
+    elif [ "${CI-}" = true ]; then
+      bad "dpkg-buildpackage (dpkg-dev) is not installed, and CI=true"
+    else
+      echo "  dpkg-buildpackage (dpkg-dev) is not installed: its options go unchecked"
+    fi
+    echo "  not run: it builds the packages, as the release command does; its options are known"
+    ;;
+  sudo\ apt-get\ * | sudo\ apt\ *)
+    set -f
+    # shellcheck disable=SC2086 # the command's words
+    set -- ${command#sudo }
+    set +f
+    tool=$1 subcommand=$2
+    shift 2
+    "$tool" --help 2>&1 | grep -q -E "^ +$subcommand - " ||
+      bad "$tool has no command $subcommand ($tool --help)"
+    deb=../$(sed -n 's/^Package: *//p' "$source/debian/control" | head -n 1)_$(
+      sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$source/debian/changelog")_amd64.deb
+    for word in "$@"; do
+      case $word in
+      -*) known "$tool" "$word" ;;
+      *.deb)
+        [ "$word" = "$deb" ] || bad "$word is not the package dpkg-buildpackage writes, $deb"
+        ;;
+      */*)
+        [ -e "$scratch/source/$word/debian/control" ] || bad "$word is not the source tree"
+        ;;
+      esac
+    done
+    echo "  not run: it needs root and the network; its names are checked"
+    ;;
+  set\ PATH=%PATH%\;*)
+    added=${command#set PATH=%PATH%;}
+    folder "$added"
+    path_folders="$path_folders $added"
+    if [ -n "$cmd_runner" ]; then
+      on_path "$added"
+    else
+      echo "  cmd, not run outside the Windows build: puts the ZIP's folder on PATH"
+    fi
+    ;;
+  '$env:Path += '*)
+    added=$(printf '%s\n' "$command" | sed -n "s/^\$env:Path += ';\\([^']*\\)'\$/\\1/p")
+    folder "$added"
+    path_folders="$path_folders $added"
+    echo "  PowerShell, not run: puts the ZIP's folder on PATH"
+    ;;
+  "[Environment]::SetEnvironmentVariable('Path', "*", 'User')")
+    added=$(printf '%s\n' "$command" |
+      sed -n "s/.*GetEnvironmentVariable('Path', 'User') + ';\\([^']*\\)', 'User')\$/\\1/p")
+    case $command in
+    *"\$path -join ';'"*)
+      echo "  PowerShell, not run: sets the user's PATH to \$path"
+      ;;
+    *)
+      if [ -z "$added" ]; then
+        bad "is no form this check knows"
+      else
+        folder "$added"
+        path_folders="$path_folders $added"
+        echo "  PowerShell, not run: puts the ZIP's folder on the user's PATH"
+      fi
+      ;;
+    esac
+    ;;
+  "\$folder = '"*"'")
+    taken=$(printf '%s\n' "$command" | sed "s/^\$folder = '\\(.*\\)'\$/\\1/")
+    case " $path_folders " in
+    *" $taken "*) echo "  PowerShell, not run: the folder a step above put on PATH" ;;
+    *) bad "$taken is no folder the steps above put on PATH" ;;
+    esac
+    ;;
+  "\$path = "*"-ne \$folder"*)
+    echo "  PowerShell, not run: the user's PATH without \$folder"
+    ;;
+  certutil\ -hashfile\ *\ SHA256 | Get-FileHash\ *)
+    file=${command#certutil -hashfile }
+    file=${file% SHA256}
+    file=${file#Get-FileHash }
+    [ "$file" = "$zip" ] || bad "$file is not the release's ZIP, $zip"
+    echo "  Windows only, not run: works out the ZIP's sum"
+    ;;
+  *)
+    bad "no check knows this command"
+    ;;
+  esac
+done < "$scratch/commands"
+
+# Once a document has removed anything, what its steps put in place must
+# all be gone.
+if [ "$removed_any" = 1 ]; then
+  tree | comm -13 "$scratch/tree.before" - > "$scratch/left"
+  while read -r path; do
+    made=$(awk -F '\t' -v path="$path" '$2 == path { print $1; exit }' "$scratch/made")
+    printf '%s: the steps for removing it leave %s, put in place by %s\n' "$document" "${path#.}" "$made"
+    fail=1
+  done < "$scratch/left"
+fi
+
+# Each command that runs tests fails where it finds none.
+if printf '%s' "$stand_ins" | grep -q -e ctest -e --workflow; then
+  echo "again, with no test:"
+  stand_in "$scratch/source"
+  touch "$scratch/source/no-tests"
+  while IFS='	' read -r line command; do
+    [ -n "$line" ] || continue
+    (cd "$scratch/source" && PATH=$scratch/bin:$PATH sh -c "$command") < /dev/null > "$scratch/out" 2>&1
+    status=$?
+    case $command in
+    *ctest* | *--workflow*)
+      if [ "$status" -eq 0 ]; then
+        bad "passes where it finds no test: $command"
+      else
+        printf '%s:%s: fails, as it should, with status %s: %s\n' "$document" "$line" "$status" "$command"
+      fi
+      ;;
+    esac
+  done << EOF
+$(printf '%s' "$stand_ins")
+EOF
+fi
+exit $fail
