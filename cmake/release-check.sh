@@ -220,12 +220,14 @@ root=$scratch/autopkgtest-root
 trap 'rm -rf --one-file-system "$root"' EXIT
 trap 'exit 130' HUP INT TERM
 # The Debian release of this machine, whose C library the .deb was built
-# against, from mmdebstrap's default mirror; apt-utils is what autopkgtest
-# indexes the .deb with, and mmdebstrap leaves the root no package lists
-# to install it from later.
+# against, from mmdebstrap's default mirror.  mmdebstrap leaves the root
+# no package lists to install from later, so it brings what autopkgtest
+# needs there itself: apt-utils, which indexes the .deb, and dpkg-dev,
+# which readies the source tree.
 suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 echo "release-check: a Debian $suite root for the autopkgtest, in $root"
-mmdebstrap --variant=apt --include=apt-utils "$suite" "$root" > "$scratch/mmdebstrap.log" 2>&1 ||
+mmdebstrap --variant=apt --include=apt-utils,dpkg-dev "$suite" "$root" \
+  > "$scratch/mmdebstrap.log" 2>&1 ||
   { cat "$scratch/mmdebstrap.log"; fail "mmdebstrap failed"; }
 clone "$scratch/autopkgtest-source"
 deb=$one/bonus-calculator_${version}_$(dpkg --print-architecture).deb
