@@ -35,8 +35,9 @@
 #   suite has checked that it is hardened, link.hardened).
 # - The Windows ZIP and the static tarball, built from the unpacked
 #   source release with their presets and packed by cpack.  Each holds
-#   exactly what its build installs, and packing leaves its program as
-#   it was built: the .exe byte for byte.  The program of each, as
+#   exactly what its build installs, and what its README lists under
+#   "This folder holds:", and packing leaves its program as it was
+#   built: the .exe byte for byte.  The program of each, as
 #   unpacked, passes every row of the table of cases, the .exe under
 #   Wine.
 #
@@ -225,8 +226,17 @@ for preset in $archives; do
   top=${top%.tar.gz}
   mkdir "$work/$preset.unpacked"
   (cd "$work/$preset.unpacked" && cmake -E tar xf "$archive")
-  exactly "${archive##*/} holds" "$(cd "$work/$preset.unpacked/$top" && find . -type f | sed 's|^\./||' | words)" \
+  held=$(cd "$work/$preset.unpacked/$top" && find . -type f | sed 's|^\./||' | words)
+  exactly "${archive##*/} holds" "$held" \
     "$(cd "$work/$preset.installed" && find . -type f | sed 's|^\./||' | words)"
+  # And what its README lists for its reader (tests/readme-list.sh).
+  set -- "$work/$preset.unpacked/$top"/README*
+  [ $# -eq 1 ] && [ -f "$1" ] || fail "expected one README in ${archive##*/}, found: $*"
+  readme=$top/${1##*/}
+  listed=$(sh "$tree/tests/readme-list.sh" "$1")
+  echo "release: $readme lists: $listed"
+  [ "$listed" = "$held" ] ||
+    fail "$readme, in ${archive##*/}, should list exactly what the archive holds: $held"
   case $preset in
   windows-i686)
     cmp "$tree/build/$preset/bonus_calculator.exe" "$work/$preset.unpacked/$top/bonus_calculator.exe" ||

@@ -3,6 +3,12 @@
 # last commit of SOURCE_DIR, whose project() sets VERSION.
 #
 #   release-check.sh SOURCE_DIR VERSION SCRATCH
+#   release-check.sh --needs
+#
+# --needs lists, as TOOL:PACKAGE, the tools it runs beyond the release's
+# own (make-release.sh --needs): those of the Debian package's check
+# and diffoscope, which shows how two releases differ, where it is
+# installed.
 #
 # The checks work below SCRATCH, which is emptied first, each in a clone
 # of the commit of its own but for the first, which changes nothing:
@@ -23,18 +29,30 @@
 #   is made with every check the release makes; the second leaves out the
 #   Debian package's own run of the suite (DEB_BUILD_OPTIONS=nocheck).
 #   Where two files differ, diffoscope, if installed, shows how.
-# - The Debian package as installed: autopkgtest installs the first
-#   release's .deb on this machine, runs debian/tests/ against it and
-#   removes it again, with a check that nothing is left.  It changes the
-#   machine, so it runs only when asked for, with
-#   BONUS_CALCULATOR_INSTALL_TESTS=yes in the environment, as root, and
-#   only where bonus-calculator is not installed already; otherwise it is
-#   left out, and the last line says why.
+# - The Debian package as installed, in a Debian root of its own, made
+#   below SCRATCH with mmdebstrap for this machine's Debian release and
+#   removed again: autopkgtest's chroot runner installs the first
+#   release's .deb there and runs debian/tests/ against it; then the
+#   package is purged there, with a check that nothing is left.  Nothing
+#   is installed on this machine.  The root takes a few hundred MB from
+#   Debian's mirror, and needs root to make and to enter, so it runs
+#   only when asked for, with BONUS_CALCULATOR_INSTALL_TESTS=yes in the
+#   environment, as root; otherwise it is left out, and the last line
+#   says why.
 
 set -eu
+# The tools of the Debian package's check, then diffoscope.
+needs="autopkgtest:autopkgtest mmdebstrap:mmdebstrap"
+if [ "${1-}" = --needs ]; then
+  printf '%s\n' $needs diffoscope:diffoscope-minimal
+  exit 0
+fi
 source=$1 version=$2 scratch=$3
 unset SOURCE_DATE_EPOCH
-rm -rf "$scratch"
+# A root left by a run that was stopped on its way has nothing mounted in
+# it (mmdebstrap unmounts what it mounts), but should it have, removing
+# it stays on the build tree's file system.
+rm -rf --one-file-system "$scratch"
 mkdir -p "$scratch"
 commit=$(git -C "$source" rev-parse HEAD)
 maker=$source/cmake/make-release.sh
@@ -44,6 +62,22 @@ fail() {
   echo "release-check: $*" >&2
   exit 1
 }
+
+# Whether the Debian package's check runs, and with what, known before
+# the rest takes its minutes.
+left_out=
+if [ "${BONUS_CALCULATOR_INSTALL_TESTS-}" != yes ]; then
+  left_out="it makes a Debian root of its own with mmdebstrap, from Debian's mirror:"
+  left_out="$left_out set BONUS_CALCULATOR_INSTALL_TESTS=yes to ask for it"
+elif [ "$(id -u)" -ne 0 ]; then
+  left_out="it needs root, for mmdebstrap and autopkgtest's chroot runner"
+fi
+if [ -z "$left_out" ]; then
+  for need in $needs; do
+    command -v "${need%%:*}" > /dev/null ||
+      fail "the autopkgtest needs ${need%%:*} (apt-get install ${need#*:})"
+  done
+fi
 
 # clone DIR: a clone of the commit in DIR.
 clone() {
@@ -178,30 +212,30 @@ done
 echo "release-check: the two releases are the same, byte for byte"
 
 # The Debian package as installed.
-left_out=
-if [ "${BONUS_CALCULATOR_INSTALL_TESTS-}" != yes ]; then
-  left_out="it installs bonus-calculator on this machine and removes it again:"
-  left_out="$left_out set BONUS_CALCULATOR_INSTALL_TESTS=yes to ask for it"
-elif [ "$(id -u)" -ne 0 ]; then
-  left_out="it needs root to install the package"
-elif dpkg-query -W -f='${Status}' bonus-calculator 2> /dev/null | grep -q -v 'not-installed'; then
-  left_out="bonus-calculator is installed already, and is left as it is"
-elif ! command -v autopkgtest > /dev/null; then
-  fail "the autopkgtest needs autopkgtest (apt-get install autopkgtest)"
-fi
 if [ -n "$left_out" ]; then
   echo "release-check: passed; the autopkgtest is left out: $left_out"
   exit 0
 fi
-trap 'dpkg --purge bonus-calculator > /dev/null 2>&1 || true' EXIT
+root=$scratch/autopkgtest-root
+trap 'rm -rf --one-file-system "$root"' EXIT
 trap 'exit 130' HUP INT TERM
+# The Debian release of this machine, whose C library the .deb was built
+# against, from mmdebstrap's default mirror.  mmdebstrap leaves the root
+# no package lists to install from later, so it brings what autopkgtest
+# needs there itself: apt-utils, which indexes the .deb, and dpkg-dev,
+# which readies the source tree.
+suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+echo "release-check: a Debian $suite root for the autopkgtest, in $root"
+mmdebstrap --variant=apt --include=apt-utils,dpkg-dev "$suite" "$root" \
+  > "$scratch/mmdebstrap.log" 2>&1 ||
+  { cat "$scratch/mmdebstrap.log"; fail "mmdebstrap failed"; }
 clone "$scratch/autopkgtest-source"
 deb=$one/bonus-calculator_${version}_$(dpkg --print-architecture).deb
-autopkgtest "$deb" "$scratch/autopkgtest-source" -- null
-dpkg --purge bonus-calculator
-trap - EXIT
+autopkgtest "$deb" "$scratch/autopkgtest-source" -- chroot "$root"
+chroot "$root" dpkg --purge bonus-calculator
 for path in /usr/bin/bonus_calculator /usr/share/man/man1/bonus_calculator.1.gz \
   /usr/share/doc/bonus-calculator; do
-  [ ! -e "$path" ] || fail "$path is left after removal"
+  [ ! -e "$root$path" ] || fail "$path is left after removal"
 done
-echo "release-check: passed, the autopkgtest too"
+rm -rf --one-file-system "$root"
+echo "release-check: passed, the autopkgtest too, in a root of its own, now removed"

@@ -13,6 +13,7 @@ table=$1 dir=$2
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
-for name in $(table_names "$table"); do
+names=$(table_names "$table") || exit 1
+for name in $names; do
   table_row "$table" "$name" && row_files "$tmp" && mv "$tmp/in" "$dir/$name" || exit 1
 done

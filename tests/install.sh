@@ -9,9 +9,8 @@
 # other, sorted, as one word; PROGRAM is the installed program's path
 # among them, run through EMULATOR where one is given.  PREFIX is emptied
 # first.  README, a path among FILES, is the README of an archive that
-# holds what the install puts in place: the list below its line "This
-# folder holds:", one indented line a file, its path first, must name
-# exactly FILES.
+# holds what the install puts in place: its list of what the folder
+# holds (readme-list.sh) must name exactly FILES.
 
 set -eu
 readme=
@@ -32,10 +31,7 @@ if [ "$got" != "$want" ]; then
   exit 1
 fi
 if [ -n "$readme" ]; then
-  listed=$(tr -d '\r' < "$prefix/$readme" |
-    awk '/^This folder holds:$/ { list = 1; next }
-         list && /^[ \t]+[^ \t]/ { print $1; seen = 1; next }
-         list && seen { exit }' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+  listed=$(sh "${0%/*}/readme-list.sh" "$prefix/$readme")
   echo "$readme lists: $listed"
   if [ "$listed" != "$want" ]; then
     echo "$readme's list under \"This folder holds:\" should be exactly: $want"

@@ -55,4 +55,5 @@ if [ $# -eq 0 ]; then
 fi
 echo "$# scripts:" "$@"
 shellcheck --version | sed -n 's/^version: /shellcheck /p'
-exec shellcheck -S warning -- "$@"
+# Not exec'd: the EXIT trap must still remove the temporary folder.
+shellcheck -S warning -- "$@"

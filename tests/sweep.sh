@@ -105,16 +105,24 @@ if [ "$(wc -l < "$tmp/expected")" -ne "$(wc -l < "$tmp/amounts")" ]; then
   exit 1
 fi
 
+# The first few wrong amounts are shown, then how many there were in all:
+# a wrong rate makes every amount of its band wrong.
+shown=10
 checked=0 failed=0
 while read -r amount want; do
   # Standard error joins the answer, so that a message shows as a wrong one.
   got=$(printf '%s' "$amount" | "$tmp/program" 2>&1)
   status=$?
   if [ "$got" != "$want" ] || [ "$status" -ne 0 ]; then
-    echo "amount $amount: expected $want (tests/exact-bonus.h), got $got (exit status $status)"
     failed=$((failed + 1))
+    if [ "$failed" -le "$shown" ]; then
+      echo "amount $amount: expected $want (tests/exact-bonus.h), got $got (exit status $status)"
+    fi
   fi
   checked=$((checked + 1))
 done < "$tmp/expected"
+if [ "$failed" -gt "$shown" ]; then
+  echo "... and $((failed - shown)) more wrong amounts"
+fi
 echo "$set $part/$parts: $checked amounts, $failed wrong"
 [ "$failed" -eq 0 ] && [ "$checked" -gt 0 ]

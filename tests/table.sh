@@ -8,16 +8,47 @@
 # a blank or a tab is no row.  The row_ variables are for the scripts that
 # source this one.
 
-# table_names TABLE: the name of every row, one a line.
+# table_names TABLE [NAME]: the name of every row, one a line, or with
+# NAME that of the rows called NAME alone.  Where such a row cannot be
+# read as one, or names a row named before, it fails instead, with a line
+# on standard error for each: TABLE:LINE, the name, and what is wrong
+# with it.
 table_names() {
-  sed -n 's/^\([^#[:space:]][^[:space:]]*\).*/\1/p' "$1"
+  awk -v table="$1" -v only="${2-}" '
+    /^[^#[:space:]]/ && (only == "" || $1 == only) {
+      quotes = gsub(/"/, "\"")
+      why = ""
+      if (quotes % 2)
+        why = "malformed: a quote that is not closed"
+      else if (quotes < 4)
+        why = "malformed: too few fields for NAME \"INPUT\" \"OUTPUT\" [\"REST\"] ARGUMENTS..."
+      else if ($0 !~ /^[^"[:space:]]+[[:space:]]+"[^"]*"[[:space:]]+"[^"]*"([[:space:]]+"[^"]*")?([[:space:]]+[^"[:space:]]+)*[[:space:]]*$/)
+        why = "malformed: not NAME \"INPUT\" \"OUTPUT\" [\"REST\"] ARGUMENTS..., with a blank between fields"
+      else if ($1 in first)
+        why = "a second row of that name, the first at line " first[$1]
+      if (why != "") {
+        printf "%s:%d: row %s: %s\n", table, NR, $1, why > "/dev/stderr"
+        bad = 1
+      }
+      if (!($1 in first))
+        first[$1] = NR
+      names[++count] = $1
+    }
+    END {
+      if (bad)
+        exit 1
+      for (i = 1; i <= count; ++i)
+        print names[i]
+    }
+  ' "$1"
 }
 
 # table_row TABLE NAME: the fields of the row called NAME, as row_input,
 # row_output, row_rest and row_args; row_has_rest is "yes" where the row
 # gives REST and empty where it does not, and row_number is the row's
-# line in TABLE.  Fails where there is no such row.
+# line in TABLE.  Fails where there is no such row, or it is malformed.
 table_row() {
+  table_names "$1" "$2" > /dev/null || return 1
   row_line='' row_number=0
   while IFS= read -r row_line; do
     row_number=$((row_number + 1))
