@@ -39,9 +39,10 @@
 #
 # How each command is taken, by its form:
 #
-#   cmake ..., ctest ...   run in source/, as shown, and must pass; ctest's
-#                          options must be ones it knows (it ignores
-#                          others).  Then each runs again in a fresh
+#   cmake ..., ctest ...   run in source/, as shown (as root too, where
+#                          sudo and VAR=VALUE words come first), and
+#                          must pass; ctest's options must be ones it
+#                          knows (it ignores others).  Then each runs again in a fresh
 #                          stand-in with no test, where each that runs
 #                          tests (ctest, cmake --workflow) must fail, so
 #                          that none looks as if it passed when it found
@@ -188,7 +189,7 @@ while [ "\$n" -gt 0 ]; do
   set -- "\$@" "\$word"
   n=\$((n - 1))
 done
-DESTDIR=$root exec "\$@"
+DESTDIR=$root exec env "\$@"
 EOF
 chmod +x "$scratch/bin/sudo"
 
@@ -315,7 +316,7 @@ while IFS='	' read -r line command; do
   rem\ * | '#'*)
     echo "  a comment"
     ;;
-  cmake\ * | ctest\ * | sudo\ cmake\ *)
+  cmake\ * | ctest\ * | sudo\ cmake\ * | sudo\ [A-Z_]*=*\ cmake\ *)
     words_of ctest > "$scratch/words"
     set -f
     while read -r words; do
