@@ -49,7 +49,8 @@ BEGIN {
       continue
     }
     if (f[1] != name) continue
-    if (!numbers(f[2])) emit("fail\t" where "\tthe sentence holds no number, so nothing needs listing")
+    if (!numbers(f[2]))
+      emit("fail\t" where "\tthe sentence holds no number, so nothing needs listing")
     nlisted++; lsentence[nlisted] = f[2]; lwhere[nlisted] = where
   }
   block = 0
@@ -147,7 +148,8 @@ function sentence_ends(from, to,  i, s, k, c, j) {
     c = numbers(word[i])
     for (j = 1; j <= c; j++) {
       if (k <= nlisted) { emit("seen\t" wline[i] "\t" num[j] "\tlisted"); lfound[k] = 1 }
-      else fail(wline[i], num[j] " stands in no example or table: show it in one, or, if it is no figure of the program, list its sentence in " listed " with why")
+      else fail(wline[i], num[j] " stands in no example or table: show it in one, or, if it" \
+                " is no figure of the program, list its sentence in " listed " with why")
     }
   }
 }
@@ -162,7 +164,7 @@ function block_line(s, line,  prompt, c, j) {
   else if (s ~ /^[A-Z]:\\[^>]*> ?/) prompt = "cmd"
   if (prompt != "") {
     example_ends()
-    id++; cmd_prompt = prompt; cmd_line = line; wanted = 0
+    id++; cmd_prompt = prompt; cmd_line = line
     if (prompt == "sh") sub(/^\$ /, "", s)
     else if (prompt == "ps") sub(/^PS> /, "", s)
     else sub(/^[A-Z]:\\[^>]*> ?/, "", s)
@@ -171,8 +173,10 @@ function block_line(s, line,  prompt, c, j) {
     cmd = id; continuing = 1
     if (pending_left != "") { left = pending_left; pending_left = "" }
     if (left != "" && prompt != "sh")
-      fail(line, "only an example with a $ prompt can be left out on windows; this one runs only there")
-  } else if (cmd != "" && continuing && ((cmd_prompt == "sh" && s ~ /^> /) || (cmd_prompt == "ps" && s ~ /^>> /))) {
+      fail(line, "only an example with a $ prompt can be left out on windows;" \
+                 " this one runs only there")
+  } else if (cmd != "" && continuing &&
+             ((cmd_prompt == "sh" && s ~ /^> /) || (cmd_prompt == "ps" && s ~ /^>> /))) {
     sub(/^>>? /, "", s)
     # PowerShell goes on with a line that ends in a pipe.
     command = command (cmd_prompt == "ps" ? " " : "\n") s
@@ -183,7 +187,9 @@ function block_line(s, line,  prompt, c, j) {
     c = numbers(s)
     for (j = 1; j <= c; j++) {
       if (listed_line(s)) emit("seen\t" line "\t" num[j] "\tlisted")
-      else fail(line, num[j] " stands in a block but in no example (a prompt, a command, what it shows): show it in one, or, if it is no figure of the program, list the line in " listed " with why")
+      else fail(line, num[j] " stands in a block but in no example (a prompt, a command," \
+                " what it shows): show it in one, or, if it is no figure of the program," \
+                " list the line in " listed " with why")
     }
     return
   }
@@ -214,9 +220,11 @@ function block_ends() {
 function comment(s, line) {
   if (s !~ /unchecked on/) return
   if (s !~ /unchecked on windows: [^ ]/)
-    fail(line, "an example can be left out only on windows, with the reason: \"unchecked on windows: WHY\"; every other runs where the test runs")
+    fail(line, "an example can be left out only on windows, with the reason:" \
+               " \"unchecked on windows: WHY\"; every other runs where the test runs")
   else {
-    pending_left = s; sub(/.*unchecked on windows: */, "", pending_left); sub(/ *-->.*$/, "", pending_left)
+    pending_left = s
+    sub(/.*unchecked on windows: */, "", pending_left); sub(/ *-->.*$/, "", pending_left)
   }
 }
 
@@ -278,22 +286,40 @@ function row_text(r,  i, s) {
 function table_ends(  kind, known, i, r, b, a, want, c, j, n) {
   if (!rows) return
   if (cell[1, 1] == "Amounts") { kind = "schedule"; known = "|Amounts|Excess over|Rate|Base|" }
-  else if (cell[1, 1] == "Amount") { kind = "worked"; known = "|Amount|Band|Excess|Rate|Part|Base|Bonus|" }
-  else {
-    for (r = 1; r <= rows; r++) for (i = 1; i <= ncells[r]; i++)
-      if (numbers(cell[r, i])) { fail(rline[r], "a table of figures is the schedule (its first column Amounts) or a worked table (Amount), which are rendered from the schedule; this one is neither"); rows = 0; return }
+  else if (cell[1, 1] == "Amount") {
+    kind = "worked"; known = "|Amount|Band|Excess|Rate|Part|Base|Bonus|"
+  } else {
+    for (r = 1; r <= rows; r++) for (i = 1; i <= ncells[r]; i++) if (numbers(cell[r, i])) {
+      fail(rline[r], "a table of figures is the schedule (its first column Amounts) or a" \
+                     " worked table (Amount), both rendered from the schedule; this one is neither")
+      r = rows; break
+    }
     rows = 0; return
   }
-  for (i = 1; i <= ncells[1]; i++)
-    if (index(known, "|" cell[1, i] "|") == 0) { fail(rline[1], "the " kind " table has no column " cell[1, i] ": its columns are " known); rows = 0; return }
+  for (i = 1; i <= ncells[1]; i++) if (index(known, "|" cell[1, i] "|") == 0) {
+    fail(rline[1], "the " kind " table has no column " cell[1, i] ": its columns are " known)
+    rows = 0; return
+  }
   n = (kind == "schedule") ? bands : rows - 1
   for (r = 2; r <= rows || r <= n + 1; r++) {
-    if (r > rows) { fail(rline[rows], "the schedule table ends before the band " amounts(r - 1) ": add its row, " schedule_row(r - 1)); continue }
-    if (kind == "schedule" && r > n + 1) { fail(rline[r], "the schedule has no band after " amounts(bands) ": take out the row " row_text(r)); continue }
+    if (r > rows) {
+      fail(rline[rows], "the schedule table ends before the band " amounts(r - 1) \
+                        ": add its row, " schedule_row(r - 1))
+      continue
+    }
+    if (kind == "schedule" && r > n + 1) {
+      fail(rline[r], "the schedule has no band after " amounts(bands) ": take out the row " \
+                     row_text(r))
+      continue
+    }
     if (kind == "schedule") { b = r - 1; a = 0 }
     else {
       a = cell[r, 1]
-      if (a !~ /^-?[0-9]+$/ || a + 0 < -2147483648 || a + 0 > 2147483647) { fail(rline[r], "the amount " a " of a worked table is not a whole number from -2147483648 to 2147483647"); continue }
+      if (a !~ /^-?[0-9]+$/ || a + 0 < -2147483648 || a + 0 > 2147483647) {
+        fail(rline[r], "the amount " a " of a worked table is not a whole number from" \
+                       " -2147483648 to 2147483647")
+        continue
+      }
       a = a + 0; b = band_of(a)
     }
     want = render(kind, cell[1, 1], b, a)
@@ -301,7 +327,10 @@ function table_ends(  kind, known, i, r, b, a, want, c, j, n) {
     if (row_text(r) != want)
       fail(rline[r], "the row reads \"" row_text(r) "\"; the schedule gives \"" want "\"")
     else {
-      for (i = 1; i <= ncells[r]; i++) { c = numbers(cell[r, i]); for (j = 1; j <= c; j++) emit("seen\t" rline[r] "\t" num[j] "\ttable") }
+      for (i = 1; i <= ncells[r]; i++) {
+        c = numbers(cell[r, i])
+        for (j = 1; j <= c; j++) emit("seen\t" rline[r] "\t" num[j] "\ttable")
+      }
       if (kind == "worked") emit("gives\t" rline[r] "\t" a "\t" render(kind, "Bonus", b, a))
     }
   }
@@ -361,7 +390,10 @@ format == "roff" && intable {
   }
   if (intable == 2) { if ($0 ~ /\.[ \t]*$/) intable = 3; next }
   if ($0 ~ /^[_=]$/) next
-  if ($0 ~ /T\{/) { fail(NR, "a table cell of T{ T} is not read here: write each row on one line"); next }
+  if ($0 ~ /T\{/) {
+    fail(NR, "a table cell of T{ T} is not read here: write each row on one line")
+    next
+  }
   table_row(unroff($0, NR), NR)
   next
 }
@@ -376,14 +408,32 @@ format == "roff" {
   if (line ~ /^\.\\"/ || line ~ /^'\\"/) { comment(line, NR); next }
   if (line ~ /^\.EX/) { paragraph(); inex = 1; next }
   if (line ~ /^\.TS/) { paragraph(); intable = 1; tab = "\t"; rows = 0; next }
-  if (line ~ /^\.(B|I|SM|SB) /) { sub(/^\.[A-Z]+ /, "", line); c = args(unroff(line, NR)); for (i = 1; i <= c; i++) text(arg[i], NR); next }
+  if (line ~ /^\.(B|I|SM|SB) /) {
+    sub(/^\.[A-Z]+ /, "", line)
+    c = args(unroff(line, NR))
+    for (i = 1; i <= c; i++) text(arg[i], NR)
+    next
+  }
   if (line ~ /^\.(BR|RB|IR|RI|BI|IB) /) {
     sub(/^\.[A-Z]+ /, "", line); c = args(unroff(line, NR)); s = ""
     for (i = 1; i <= c; i++) s = s arg[i]
     text(s, NR); next
   }
-  if (line ~ /^\.(SH|SS) /) { paragraph(); sub(/^\.[A-Z]+ /, "", line); c = args(unroff(line, NR)); s = arg[1]; for (i = 2; i <= c; i++) s = s " " arg[i]; text(s, NR); paragraph(); next }
-  if (line ~ /^\.IP/) { paragraph(); sub(/^\.IP */, "", line); if (args(line) > 0) text(unroff(arg[1], NR), NR); next }
+  if (line ~ /^\.(SH|SS) /) {
+    paragraph()
+    sub(/^\.[A-Z]+ /, "", line)
+    c = args(unroff(line, NR))
+    for (i = 1; i <= c; i++) text(arg[i], NR)
+    paragraph()
+    next
+  }
+  # A list item's tag is text, its indent layout.
+  if (line ~ /^\.IP/) {
+    paragraph()
+    sub(/^\.IP */, "", line)
+    if (args(line) > 0) text(unroff(arg[1], NR), NR)
+    next
+  }
   if (line ~ /^[.']/) { paragraph(); next }
   text(unroff(line, NR), NR)
   next
@@ -391,7 +441,12 @@ format == "roff" {
 
 # A Debian control file: its Description, the synopsis and the long text.
 format == "control" {
-  if ($0 ~ /^Description:/) { indesc = 1; line = $0; sub(/^Description: */, "", line); text(line, NR); paragraph(); next }
+  if ($0 ~ /^Description:/) {
+    indesc = 1; line = $0
+    sub(/^Description: */, "", line)
+    text(line, NR); paragraph()
+    next
+  }
   if (indesc && $0 ~ /^ \.$/) { paragraph(); next }
   if (indesc && $0 ~ /^ /) { text($0, NR); next }
   if (indesc) { paragraph(); indesc = 0 }
@@ -404,6 +459,9 @@ END {
   if (inex) fail(NR, "an example is not closed with .EE")
   if (pending_left != "") fail(NR, "an \"unchecked on windows\" comment with no $ example after it")
   for (k = 1; k <= nlisted; k++)
-    if (!lfound[k]) fail(lwhere[k], "lists \"" lsentence[k] "\" as no figure, but " name " has no such sentence (or line of a block): list it as it stands now, joined onto one line, once its numbers are right")
+    if (!lfound[k])
+      fail(lwhere[k], "lists \"" lsentence[k] "\" as no figure, but " name " has no such" \
+                      " sentence (or line of a block): list it as it stands now, joined onto" \
+                      " one line, once its numbers are right")
   close(out)
 }

@@ -216,7 +216,10 @@ while IFS='	' read -r kind line a b c d; do
     ps)
       for bom in no yes; do
         got=$(ps "$command" "$bom")
-        [ $? -ne 2 ] || { fail "$line" "PS> $command: not one of the PowerShell forms of tests/figures.sh"; break; }
+        if [ $? -eq 2 ]; then
+          fail "$line" "PS> $command: not one of the PowerShell forms of tests/figures.sh"
+          break
+        fi
         case $command in Set-Content*) break ;; esac
         shows "$line" "PS> $command (byte-order mark: $bom)" "$want" "$got"
       done
@@ -226,7 +229,14 @@ while IFS='	' read -r kind line a b c d; do
   esac
 done < "$tmp/list"
 
-echo "$document: $((examples + tables + listings)) numbers: $examples in examples, $tables in tables, $listings listed as no figure; $checked results checked, $left examples left out on $platform, $failed wrong"
+echo "$document: $((examples + tables + listings)) numbers: $examples in examples," \
+  "$tables in tables, $listings listed as no figure; $checked results checked," \
+  "$left examples left out on $platform, $failed wrong"
 [ "$failed" -eq 0 ] || echo "$document: the rule is at the head of tests/figures.sh"
-[ "$checked" -gt 0 ] || [ "$failed" -gt 0 ] || [ "$format" = control ] || { echo "$document: no example or table found to check"; exit 1; }
+# A document with no example or table to check has lost them, but for a
+# Description, which has none.
+if [ "$checked" -eq 0 ] && [ "$failed" -eq 0 ] && [ "$format" != control ]; then
+  echo "$document: no example or table found to check"
+  exit 1
+fi
 [ "$failed" -eq 0 ]
