@@ -1,8 +1,12 @@
 # Every configure preset that is not hidden has a workflow of its name
 # that configures it, builds it and runs its tests, since CI builds and
-# tests the presets through their workflows alone.
+# tests the presets through their workflows alone.  And debian/rules
+# leaves out of its usual run (ctest -LE) the label that the hidden test
+# preset base leaves out: it runs the suite in debhelper's build tree,
+# which ctest --preset would trade for the preset's own wherever that
+# exists.
 #
-#   cmake -DPRESETS=CMakePresets.json -P presets.cmake
+#   cmake -DPRESETS=CMakePresets.json -DRULES=debian/rules -P presets.cmake
 
 cmake_minimum_required(VERSION 3.25)
 file(READ ${PRESETS} json)
@@ -63,3 +67,26 @@ if(NOT checked)
 endif()
 list(JOIN checked " " checked)
 message("configure presets checked: ${checked}")
+
+set(left_out)
+string(JSON count LENGTH "${json}" testPresets)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON name GET "${json}" testPresets ${i} name)
+  if(name STREQUAL "base")
+    string(JSON left_out ERROR_VARIABLE none GET "${json}" testPresets ${i} filter exclude label)
+  endif()
+endforeach()
+file(STRINGS ${RULES} runs REGEX "^\t.*\\$\\(ctest\\) ")
+set(rules_left_out)
+foreach(run IN LISTS runs)
+  if(run MATCHES "\\$\\(ctest\\) -LE ([^ ]+)")
+    list(APPEND rules_left_out ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+if(NOT left_out OR NOT rules_left_out STREQUAL left_out)
+  message(FATAL_ERROR "${RULES} should leave out of its usual run, with \"$(ctest) -LE LABEL\","
+                      " the label that the test preset base of ${PRESETS} leaves out:"
+                      " it leaves out \"${rules_left_out}\", the preset \"${left_out}\"")
+endif()
+message("the usual run of ${RULES} leaves out ${left_out}, as the test preset base does")
