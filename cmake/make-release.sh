@@ -235,8 +235,15 @@ for preset in $archives; do
   readme=$top/${1##*/}
   listed=$(sh "$tree/tests/readme-list.sh" "$1")
   echo "release: $readme lists: $listed"
-  [ "$listed" = "$held" ] ||
-    fail "$readme, in ${archive##*/}, should list exactly what the archive holds: $held"
+  if [ "$listed" != "$held" ]; then
+    # What one list has and the other lacks, file by file.
+    printf '%s\n' $held > "$work/held"
+    printf '%s\n' $listed > "$work/listed"
+    unlisted=$(LC_ALL=C comm -23 "$work/held" "$work/listed" | words)
+    absent=$(LC_ALL=C comm -13 "$work/held" "$work/listed" | words)
+    fail "$readme, in ${archive##*/}, should list exactly what the archive holds:" \
+      "${unlisted:+it leaves out $unlisted}${unlisted:+${absent:+; }}${absent:+it lists $absent, which the archive lacks}"
+  fi
   case $preset in
   windows-i686)
     cmp "$tree/build/$preset/bonus_calculator.exe" "$work/$preset.unpacked/$top/bonus_calculator.exe" ||

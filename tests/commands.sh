@@ -42,11 +42,11 @@
 #   cmake ..., ctest ...   run in source/, as shown (as root too, where
 #                          sudo and VAR=VALUE words come first), and
 #                          must pass; ctest's options must be ones it
-#                          knows (it ignores others).  Then each runs again in a fresh
-#                          stand-in with no test, where each that runs
-#                          tests (ctest, cmake --workflow) must fail, so
-#                          that none looks as if it passed when it found
-#                          nothing to run
+#                          knows (it ignores others).  Then each runs
+#                          again in a fresh stand-in with no test, where
+#                          each that runs tests (ctest, cmake --workflow)
+#                          must fail, so that none looks as if it passed
+#                          when it found nothing to run
 #   sha256sum ...          run in the download folder: it must pass and
 #                          say the tarball is OK, and fail once the
 #                          tarball is changed

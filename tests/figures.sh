@@ -1,8 +1,8 @@
 #!/bin/sh
 # Every number a document shows, checked against the program.
 #
-#   figures.sh [-v] [-w CMD-RUNNER] [-l LIST] [-d DOCUMENTS] -o ORACLE|-s SCHEDULE
-#              DOCUMENT PROGRAM...
+#   figures.sh [-v] [-w CMD-RUNNER] [-l LIST] [-d DOCUMENTS]
+#              -o ORACLE|-s SCHEDULE DOCUMENT PROGRAM...
 #
 # The rule.  A number, written in digits or as a word (one, first,
 # half), stands in one of three places:
@@ -29,8 +29,10 @@
 # Debian control file (its Description; a name ending in control),
 # markdown (.md) or plain text.  PROGRAM is the program, behind an
 # emulator if need be, and ORACLE exact-bonus, which runs behind the same
-# and gives the schedule, or SCHEDULE is a file of what it gives.  With -v, every number is
-# listed with where it stands.
+# and gives the schedule, or SCHEDULE is a file of what it gives.
+# DOCUMENTS, blank-separated, are all those checked, one of which each
+# entry of LIST must name.  With -v, every number is listed with where it
+# stands.
 #
 # The prompts of an example, and where its commands run: all of a block
 # in order, in one scratch directory of its own, where the program is
