@@ -3,7 +3,8 @@
 # shows them, other than its examples with a prompt and what the program
 # prints, which are run for what they print (commands-blocks.awk reads
 # the blocks).  A command no rule below knows fails, and so does every
-# failure, each named with its line.
+# failure, each named with its line.  Its sed is GNU sed, as on Debian
+# (\| and \b in patterns).
 #
 #   commands.sh check [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD VERSION SCRATCH
 #   commands.sh ci DOCUMENT
