@@ -4,18 +4,31 @@
 # says nothing, and otherwise fails, saying what the row says after the
 # document's name.
 #
-#   commands-plants.sh TABLE SOURCE BUILD VERSION SCRATCH
+#   commands-plants.sh TABLE SOURCE BUILD SCRATCH
 
 set -u
 # shellcheck source=tests/needs.sh
 . "${0%/*}/needs.sh"
 needs man man-db
 needs dch devscripts
-table=$1 source=$2 build=$3 version=$4 scratch=$5
+table=$1 source=$2 build=$3 scratch=$4
 here=${0%/*}
 fail=0
 rm -rf "$scratch"
-mkdir -p "$scratch" || exit 1
+mkdir -p "$scratch/source/debian" || exit 1
+# The fixtures' source tree is the project's, at a release of its own,
+# 2.3.4, so that no row depends on the project's version or changelog.
+version=2.3.4
+cp -R "$source/README.md" "$source/CMakePresets.json" "$source/cmake" "$scratch/source/" &&
+  cp "$source/debian/control" "$scratch/source/debian/" || exit 1
+cat > "$scratch/source/debian/changelog" << EOF
+bonus-calculator ($version) unstable; urgency=medium
+
+  * A release of the fixtures.
+
+ -- bonus_calculator developers <bonus-calculator@example.org>  Mon, 01 Mar 2027 00:00:00 +0000
+EOF
+source=$scratch/source
 n=0
 grep -v -e '^#' -e '^$' "$table" > "$scratch/rows"
 while IFS= read -r row; do
