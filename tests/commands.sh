@@ -58,10 +58,10 @@
 #                          what the document's steps put in place, and
 #                          once a document has removed anything, what
 #                          its steps put in place must all be gone
-#   dch ...                run in source/, on a copy of debian/changelog:
-#                          its new entry must be of the new version, and
-#                          of the distribution and maintainer of the
-#                          entry before
+#   dch ...                run in source/, on a copy of debian/changelog
+#                          from VERSION's entry on: its new entry must be
+#                          of the new version, for unstable, signed as
+#                          VERSION's entry is
 #   export MANPATH=...     run by manual-page.sh manpath, in a folder laid
 #                          out as the static tarball
 #
@@ -75,7 +75,9 @@
 #                          must be the source tree, holding
 #                          debian/control, or the package that
 #                          dpkg-buildpackage writes beside it, named by
-#                          debian/control and debian/changelog; the
+#                          debian/control and the version of
+#                          debian/changelog's newest entry, which a
+#                          document calls <version>; the
 #                          packages of apt-get install are test-tools.sh's
 #                          to check
 #   set PATH=...           cmd, and PowerShell's $env:Path, Environment
@@ -155,6 +157,18 @@ if [ -z "$tarball" ] || [ -z "$zip" ]; then
 fi
 unpacked=$home/${tarball%.tar.gz}
 windows_folder=${zip%.zip}
+
+# The Debian package as debian/control and debian/changelog name it.  The
+# .deb dpkg-buildpackage writes carries the newest entry's version, less
+# any epoch: the release's own, or a binNMU's (+b1) or an NMU's (+nmu1)
+# on top of it, as Debian makes them.
+changelog=$source/debian/changelog
+deb_version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$changelog")
+deb_version=${deb_version#*:}
+deb=../$(sed -n 's/^Package: *//p' "$source/debian/control" | head -n 1)_${deb_version}_amd64.deb
+# A new release is packaged for unstable, where Debian takes a new
+# upstream version in.
+release_distribution=unstable
 
 # The machine as it is before the document's steps.
 mkdir -p "$root/usr/bin" "$root/usr/local/bin" "$root/usr/share/man/man1" "$home" \
@@ -308,8 +322,8 @@ on_path() {
 extract "$document" "$section" > "$scratch/commands"
 stand_ins=
 path_folders=
-while IFS='	' read -r line command; do
-  command=$(printf '%s\n' "$command" |
+while IFS='	' read -r line shown; do
+  command=$(printf '%s\n' "$shown" |
     sed -e "s/@PROJECT_VERSION@/$version/g" -e "s/<version>/$version/g" \
         -e "s/\\bVERSION\\b/$next_version/g")
   printf '%s:%s: %s\n' "$document" "$line" "$command"
@@ -361,20 +375,28 @@ while IFS='	' read -r line command; do
     run "$home" && echo "  ran in the download folder"
     ;;
   dch\ *)
+    # The step follows the project's own last release, VERSION: the copy
+    # of the changelog starts at its entry, so that a binNMU's or an NMU's
+    # entry above it, as on Debian's build machines, is not carried into
+    # the next release.
     needs dch devscripts
-    changelog=$scratch/source/debian/changelog
-    head -n 1 "$changelog" > "$scratch/entry.before"
-    grep -m 1 '^ -- ' "$changelog" | sed 's/>.*/>/' > "$scratch/by.before"
-    if run "$scratch/source"; then
-      entry=$(head -n 1 "$changelog")
-      by=$(grep -m 1 '^ -- ' "$changelog" | sed 's/>.*/>/')
-      want=$(sed "s/([^)]*)/($next_version)/" "$scratch/entry.before")
+    copy=$scratch/source/debian/changelog
+    awk -v version="$version" '
+      /^[^ \t]/ && index($0, "(" version ")") { found = 1 }
+      found' "$changelog" > "$copy"
+    if [ ! -s "$copy" ]; then
+      bad "debian/changelog has no entry for the release $version to follow"
+    elif package=$(sed -n '1s/ .*//p' "$copy") && run "$scratch/source"; then
+      entry=$(head -n 1 "$copy")
+      by=$(grep -m 1 '^ -- ' "$copy" | sed 's/>.*/>/')
+      signer=$(grep '^ -- ' "$copy" | sed -n '2s/>.*/>/p')
+      want="$package ($next_version) $release_distribution; urgency=medium"
       if [ "$entry" != "$want" ]; then
         bad "writes the entry \"$entry\", not \"$want\""
-      elif [ "$by" != "$(cat "$scratch/by.before")" ]; then
-        bad "signs the entry \"$by\", not as the one before: $(cat "$scratch/by.before")"
+      elif [ "$by" != "$signer" ]; then
+        bad "signs the entry \"$by\", not as the release before: $signer"
       else
-        echo "  ran on a copy of debian/changelog: $entry"
+        echo "  ran on a copy of debian/changelog from the release $version on: $entry"
       fi
     fi
     ;;
@@ -395,16 +417,17 @@ while IFS='	' read -r line command; do
     echo "  not run: it builds the packages, as the release command does; its options are known"
     ;;
   sudo\ apt-get\ * | sudo\ apt\ *)
+    # What a document calls the release's version is, in the name of a
+    # .deb, the version that dpkg-buildpackage gives the package.
     set -f
-    # shellcheck disable=SC2086 # the command's words
-    set -- ${command#sudo }
+    # shellcheck disable=SC2046 # the command's words
+    set -- $(printf '%s\n' "${shown#sudo }" |
+      sed -e "s/@PROJECT_VERSION@/$deb_version/g" -e "s/<version>/$deb_version/g")
     set +f
     tool=$1 subcommand=$2
     shift 2
     "$tool" --help 2>&1 | grep -q -E "^ +$subcommand - " ||
       bad "$tool has no command $subcommand ($tool --help)"
-    deb=../$(sed -n 's/^Package: *//p' "$source/debian/control" | head -n 1)_$(
-      sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$source/debian/changelog")_amd64.deb
     for word in "$@"; do
       case $word in
       -*) known "$tool" "$word" ;;

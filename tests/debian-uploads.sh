@@ -1,0 +1,70 @@
+#!/bin/sh
+# The documents' commands, checked as they stand after the next release's
+# changelog entry, or after a Debian-only upload of this release, which
+# Debian makes without asking: a binNMU, as its build machines make one,
+# or an NMU.  Each is made with dch on a copy of the source tree's debian/,
+# and commands.sh then checks README.md and, with -r, HACKING's release
+# steps against that copy.
+#
+#   debian-uploads.sh [-r] release|bin-nmu|nmu SOURCE BUILD VERSION SCRATCH
+#
+# release  the entry of the version after VERSION, as HACKING's step
+#          writes it, for a source tree at that version
+# bin-nmu  a binNMU's entry on top of VERSION's (+b1)
+# nmu      an NMU's entry on top of VERSION's (+nmu1)
+
+set -u
+usage() {
+  echo "usage: debian-uploads.sh [-r] release|bin-nmu|nmu SOURCE BUILD VERSION SCRATCH" >&2
+  exit 2
+}
+hacking=no
+if [ "${1-}" = -r ]; then
+  hacking=yes
+  shift
+fi
+[ $# -eq 5 ] || usage
+kind=$1 source=$2 build=$3 version=$4 scratch=$5
+case $kind in
+release | bin-nmu | nmu) ;;
+*) usage ;;
+esac
+[ -f "$source/debian/changelog" ] || usage
+# shellcheck source=tests/needs.sh
+. "${0%/*}/needs.sh"
+needs dch devscripts
+needs man man-db
+here=${0%/*}
+
+rm -rf "$scratch"
+mkdir -p "$scratch/source" || exit 1
+cp -R "$source/README.md" "$source/CMakePresets.json" "$source/cmake" "$source/debian" \
+  "$scratch/source/" || exit 1
+# dch signs as the uploader, whom these name.
+HOME=$scratch
+export HOME
+unset DEBFULLNAME EMAIL NAME
+case $kind in
+release)
+  version=$(echo "$version" | awk -F . -v OFS=. '{ $NF = $NF + 1; print }')
+  (cd "$scratch/source" && dch -m -v "$version" -D unstable "New release.")
+  ;;
+bin-nmu)
+  (cd "$scratch/source" &&
+    DEBEMAIL="Debian buildd <buildd@example.org>" dch --bin-nmu -D unstable "Rebuild.")
+  ;;
+nmu)
+  (cd "$scratch/source" &&
+    DEBEMAIL="A Sponsor <sponsor@example.org>" dch --nmu -D unstable "Upload.")
+  ;;
+esac < /dev/null > "$scratch/dch.log" 2>&1 || { cat "$scratch/dch.log"; exit 1; }
+echo "debian/changelog, for the $kind: $(head -n 1 "$scratch/source/debian/changelog")"
+
+fail=0
+sh "$here/commands.sh" check README.md "$scratch/source" "$build" "$version" \
+  "$scratch/readme" || fail=1
+if [ "$hacking" = yes ]; then
+  sh "$here/commands.sh" check -s "Making a release" HACKING.md "$scratch/source" "$build" \
+    "$version" "$scratch/hacking" || fail=1
+fi
+exit $fail
