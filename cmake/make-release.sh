@@ -125,6 +125,11 @@ clean_up() {
   rm -rf "$work"
 }
 trap clean_up EXIT
+# What the tools leave in their temporary folder goes with the work
+# folder: lintian leaves a file there on every run, and Debian's Wine
+# server a folder.
+TMPDIR=$work
+export TMPDIR
 name=bonus_calculator-$version
 tree=$work/$name
 
