@@ -8,6 +8,7 @@
 # when it finds none.
 cmake_minimum_required(VERSION 3.25)
 project(bonus_calculator NONE)
+include(${CMAKE_SOURCE_DIR}/cmake/build-types.cmake)
 set(no_tests OFF)
 if(EXISTS ${CMAKE_SOURCE_DIR}/no-tests)
   set(no_tests ON)
