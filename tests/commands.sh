@@ -214,7 +214,7 @@ stand_in() {
   mkdir -p "$1" || exit 1
   cp -R "$source/CMakePresets.json" "$source/cmake" "$source/debian" "$1/" || exit 1
   cp "$here/commands-stand-in.cmake" "$1/CMakeLists.txt" || exit 1
-  cp "$build/tests/commands-names.cmake" "$1/names.cmake" || exit 1
+  cp "$build/tests/commands-names.txt" "$1/names.txt" || exit 1
 }
 stand_in "$scratch/source"
 
