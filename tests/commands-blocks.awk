@@ -11,7 +11,8 @@
 # in a manual page what stands between .EX and .EE.  In a block, a line
 # indented deeper than the block's first one goes on the command before
 # it, and so does the line after one that ends in a backslash.  With
-# section, only the markdown section of that heading is read.
+# section, only the markdown section of that heading is read; where the
+# document has no such heading, the status is 3.
 
 function flush() {
   if (command != "")
@@ -55,6 +56,7 @@ format == "markdown" && /^#+ / && !fenced {
     title = substr($0, level + 2)
     if (title == section) {
       reading = 1
+      found = 1
       section_level = level
     } else if (reading && level <= section_level) {
       reading = 0
@@ -105,4 +107,7 @@ fenced {
   }
   blank = 0
 }
-END { flush() }
+END {
+  flush()
+  if (section != "" && !found) exit 3
+}

@@ -3,8 +3,10 @@
 # shows them, other than its examples with a prompt and what the program
 # prints, which are run for what they print (commands-blocks.awk reads
 # the blocks).  A command no rule below knows fails, and so does every
-# failure, each named with its line.  Its sed is GNU sed, as on Debian
-# (\| and \b in patterns).
+# failure, each named with its line.  A document, or the section asked
+# for, that shows no command but comments fails, naming it: a check that
+# found nothing has checked nothing.  The last line says how many were
+# checked.  Its sed is GNU sed, as on Debian (\| and \b in patterns).
 #
 #   commands.sh check [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD VERSION SCRATCH
 #   commands.sh ci DOCUMENT
@@ -319,7 +321,14 @@ on_path() {
   rmdir "${unix%/*}" 2> /dev/null
 }
 
+# What the check reads: the document, or its section.
+checked=0 read_from=$document
+[ -z "$section" ] || read_from="$document, section \"$section\""
 extract "$document" "$section" > "$scratch/commands"
+if [ $? -eq 3 ]; then
+  echo "$document: has no section \"$section\" (a heading of that title): nothing to check"
+  exit 1
+fi
 stand_ins=
 path_folders=
 while IFS='	' read -r line shown; do
@@ -330,6 +339,7 @@ while IFS='	' read -r line shown; do
   case $command in
   rem\ * | '#'*)
     echo "  a comment"
+    continue
     ;;
   cmake\ * | ctest\ * | sudo\ cmake\ * | sudo\ [A-Z_]*=*\ cmake\ *)
     words_of ctest > "$scratch/words"
@@ -496,6 +506,7 @@ while IFS='	' read -r line shown; do
     bad "no check knows this command"
     ;;
   esac
+  checked=$((checked + 1))
 done < "$scratch/commands"
 
 # Once a document has removed anything, what its steps put in place must
@@ -530,5 +541,12 @@ if printf '%s' "$stand_ins" | grep -q -e ctest -e --workflow; then
   done << EOF
 $(printf '%s' "$stand_ins")
 EOF
+fi
+echo "$read_from: $checked commands checked"
+# A document with no command to check has lost its blocks, or is no
+# document for this check.
+if [ "$checked" -eq 0 ]; then
+  echo "$read_from: shows no command in a block, other than examples and comments: nothing to check"
+  exit 1
 fi
 exit $fail

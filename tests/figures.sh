@@ -52,8 +52,10 @@
 #                is text, each line ending in CR LF, with a UTF-8
 #                byte-order mark first where $OutputEncoding says so:
 #                each piping runs with the mark and without it.
-# What a command writes, standard error too, without the CR that Windows
-# adds and the last line end, must be what the block shows, line for line.
+# What a command writes, standard error too, must be what the block shows,
+# line for line: after "$ ", whole, its last line end too, for without it
+# the shell's next prompt would stand on that line; cmd and PowerShell end
+# the line themselves, and there the CR that Windows adds is taken out.
 
 set -u
 here=${0%/*}
@@ -163,11 +165,17 @@ feed() {
 shows() {
   checked=$((checked + 1))
   [ "$3" != "$4" ] || return 0
+  if [ "${3%"$nl"}" = "$4" ]; then
+    fail "$1" "$2 gives no line end after the last line it shows: the next prompt would stand on it"
+    return
+  fi
   fail "$1" "shows, for $2:"
-  printf '%s\n' "$3" | sed 's/^/    /'
+  printf '%s\n' "${3%"$nl"}" | sed 's/^/    /'
   echo "  but it gives:"
-  printf '%s\n' "$4" | sed 's/^/    /'
+  printf '%s\n' "${4%"$nl"}" | sed 's/^/    /'
 }
+nl='
+'
 
 block_now=
 while IFS='	' read -r kind line a b c d; do
@@ -203,7 +211,10 @@ while IFS='	' read -r kind line a b c d; do
     fi
     case $prompt in
     sh)
-      shows "$line" "\$ $command" "$want" "$(cd "$block_dir" && sh -c "$command" 2>&1 < /dev/null)"
+      # Whole, the line ends at the end too: a mark after them keeps them.
+      want=$(cat "$tmp/$id.want"; echo .)
+      got=$(cd "$block_dir" && sh -c "$command" 2>&1 < /dev/null; echo .)
+      shows "$line" "\$ $command" "${want%.}" "${got%.}"
       ;;
     cmd)
       if [ -z "$cmd_runner" ]; then

@@ -1,0 +1,53 @@
+#!/bin/sh
+# Every link that a markdown document gives to a file names one that is
+# in the tree, taken from the document's folder (links.awk reads them).
+# A link to an absolute path fails, since the tree is read wherever it
+# is unpacked, and so does a document that gives no link to a file: it
+# has nothing to check.
+#
+#   links.sh DOCUMENT...
+#
+# DOCUMENT is named as a failure names it.  The last line for each says
+# how many links were checked.
+
+set -u
+LC_ALL=C
+export LC_ALL
+here=${0%/*}
+case ${1-} in
+'' | -*)
+  echo "usage: links.sh DOCUMENT..." >&2
+  exit 2
+  ;;
+esac
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
+
+failed=0
+for document in "$@"; do
+  if [ ! -f "$document" ]; then
+    echo "$document: no such document"
+    failed=1
+    continue
+  fi
+  awk -f "$here/links.awk" "$document" > "$tmp/links" || exit 1
+  dir=$(dirname "$document")
+  checked=0
+  while IFS='	' read -r line target path; do
+    checked=$((checked + 1))
+    case $path in
+    /*) echo "$document:$line: $target is an absolute path: link to a file of the tree by its relative path" ;;
+    *)
+      [ -e "$dir/$path" ] && continue
+      echo "$document:$line: $target names nothing in the tree (no $dir/$path)"
+      ;;
+    esac
+    failed=1
+  done < "$tmp/links"
+  echo "$document: $checked links checked"
+  if [ "$checked" -eq 0 ]; then
+    echo "$document: gives no link to a file: nothing to check"
+    failed=1
+  fi
+done
+exit $failed
