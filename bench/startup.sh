@@ -19,7 +19,7 @@
 #   nolibc                   bench/nolibc.cpp, the program's whole work in
 #                            raw system calls, x86-64 only
 #
-# and a short awk program runs the schedule's bands.  CASE is tests/case.sh
+# and a short awk program runs the schedule's bands.  CASE is tests/run-case.sh
 # and TABLE tests/cases.txt.  Before anything is measured, every row runs
 # on the table's plain amounts, the band edges, amounts inside every band,
 # negative ones and the ends of the int range, and must write what the
@@ -87,7 +87,7 @@ label() {
 }
 
 # Run ROW's command with the remaining arguments before it (valgrind, or
-# case.sh with its table and row).
+# run-case.sh with its table and row).
 run() {
   name=$1
   shift

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The check of the documents, figures.sh, held to fixtures of its own: each
-# fixture in DIR passes as it stands, and each edit of DIR/plants.txt,
+# fixture in DIR passes as it stands, and each edit of DIR/fixture-edits.txt,
 # made alone in a copy of its fixture, fails with the message it names at
 # a line, or passes where it is an edit of layout or wording.  The
 # fixtures have a schedule of their own, DIR/schedule.txt, and a stand-in
@@ -25,7 +25,7 @@ failed=0 ran=0
 check() {
   document=$1
   shift
-  (cd "$tmp/copy" && sh "$here/figures.sh" -l not-figures.txt -d "$fixtures" -s "$dir/schedule.txt" "$document" \
+  (cd "$tmp/copy" && sh "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" -s "$dir/schedule.txt" "$document" \
     "$tmp/stand-in") > "$tmp/said" 2>&1
 }
 # The check runs in the scratch copy: every path from here.
@@ -36,7 +36,7 @@ case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
 . "$here/command.sh"
 write_command "$tmp/stand-in" awk -v schedule="$dir/schedule.txt" -f "$dir/bonus.awk" || exit 1
 mkdir "$tmp/copy"
-cp "$dir"/good.* "$dir/not-figures.txt" "$tmp/copy/"
+cp "$dir"/good.* "$dir/fixture-not-figures.txt" "$tmp/copy/"
 fixtures=$(cd "$dir" && echo good.*)
 # mine: this part's run, counted in $job.
 job=0
@@ -60,7 +60,7 @@ while IFS= read -r entry; do
   at=$((at + 1))
   case $entry in '#'* | '') continue ;; esac
   mine || continue
-  where="$dir/plants.txt:$at"
+  where="$dir/fixture-edits.txt:$at"
   fixture=${entry%% ~ *} rest=${entry#* ~ }
   from=${rest%% ~ *} rest=${rest#* ~ }
   to=${rest%% ~ *} message=${rest#* ~ }
@@ -103,7 +103,7 @@ while IFS= read -r entry; do
   fi
   sed 's/^/    /' "$tmp/said"
   failed=$((failed + 1))
-done < "$dir/plants.txt"
+done < "$dir/fixture-edits.txt"
 
 echo "$ran fixtures and edits, $failed wrong"
 [ "$ran" -gt 0 ] && [ "$failed" -eq 0 ]

@@ -38,4 +38,4 @@ if [ -n "$readme" ]; then
     exit 1
   fi
 fi
-sh "${0%/*}/case.sh" "$table" "$row" "$@" "$prefix/$program"
+sh "${0%/*}/run-case.sh" "$table" "$row" "$@" "$prefix/$program"

@@ -62,7 +62,7 @@ for name in unclosed.input unclosed.rest too-few no-fields joined; do
 done
 
 # A well-formed row is read as before; its arguments are words, split as
-# case.sh splits them.
+# run-case.sh splits them.
 # shellcheck disable=SC2086
 if ! table_row table good.rest; then
   echo "table_row refused the row good.rest"

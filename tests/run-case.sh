@@ -1,7 +1,7 @@
 #!/bin/sh
 # Run one row of the table of cases.
 #
-#   case.sh [-n] TABLE NAME COMMAND...
+#   run-case.sh [-n] TABLE NAME COMMAND...
 #
 # COMMAND is the program, behind an emulator if need be.  The row's input
 # is fed on standard input from a file, its arguments are passed after

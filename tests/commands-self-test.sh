@@ -1,10 +1,10 @@
 #!/bin/sh
-# Hold commands.sh to the fixture documents of commands-plants.txt: each
+# Hold commands.sh to the fixture documents of commands-fixtures.txt: each
 # row's block, written into a document of its own, passes where the row
 # says nothing, and otherwise fails, saying what the row says after the
 # document's name.
 #
-#   commands-plants.sh TABLE SOURCE BUILD VERSION SCRATCH
+#   commands-self-test.sh TABLE SOURCE BUILD VERSION SCRATCH
 
 set -u
 # shellcheck source=tests/needs.sh
