@@ -7,22 +7,30 @@
 #   commands-self-test.sh TABLE SOURCE BUILD VERSION SCRATCH
 
 set -u
-# shellcheck source=tests/needs.sh
-. "${0%/*}/needs.sh"
+here=${0%/*}
+# shellcheck source=tests/lib.sh
+. "$here/lib.sh"
+[ $# -eq 5 ] || usage
+table=$1 source=$2 build=$3 version=$4 scratch=$5
+operands "$@"
+files "$table"
+directories "$source" "$build"
 needs man man-db
 needs dch devscripts
-table=$1 source=$2 build=$3 version=$4 scratch=$5
-here=${0%/*}
 fail=0
 rm -rf "$scratch"
 mkdir -p "$scratch" || exit 1
 n=0
-grep -v -e '^#' -e '^$' "$table" > "$scratch/rows"
+# Each row with its line in TABLE, "LINE:ROW".
+grep -n -v -e '^#' -e '^$' "$table" > "$scratch/rows"
 while IFS= read -r row; do
   n=$((n + 1))
+  where=$table:${row%%:*}
+  row=${row#*:}
   said=$(printf '%s\n' "$row" | sed 's/ *|.*//')
   block=$(printf '%s\n' "$row" | sed 's/^[^|]*| *//')
   document=$scratch/row$n.txt
+  # GNU sed, as on Debian: \n in a replacement is a line end.
   {
     echo "Row $n:"
     echo
@@ -33,19 +41,23 @@ while IFS= read -r row; do
   status=$?
   if [ -z "$said" ]; then
     if [ "$status" -ne 0 ]; then
-      printf 'row %d should pass: %s\n%s\n' "$n" "$block" "$output"
+      printf '%s: should pass: %s\n%s\n' "$where" "$block" "$output"
       fail=1
     else
-      printf 'row %d passes, as it should\n' "$n"
+      printf '%s: passes, as it should\n' "$where"
     fi
   elif [ "$status" -eq 0 ]; then
-    printf 'row %d should fail: %s\n%s\n' "$n" "$block" "$output"
+    printf '%s: should fail: %s\n%s\n' "$where" "$block" "$output"
     fail=1
   elif ! printf '%s\n' "$output" | grep -q -F -e "$document$said"; then
-    printf 'row %d should say "%s": %s\n%s\n' "$n" "$said" "$block" "$output"
+    printf '%s: should say "%s": %s\n%s\n' "$where" "$said" "$block" "$output"
     fail=1
   else
-    printf 'row %d fails, as it should: %s\n' "$n" "$said"
+    printf '%s: fails, as it should: %s\n' "$where" "$said"
   fi
 done < "$scratch/rows"
+if [ "$n" -eq 0 ]; then
+  echo "$table: no rows"
+  fail=1
+fi
 exit $fail

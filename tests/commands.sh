@@ -4,7 +4,7 @@
 # prints, which are run for what they print (commands-blocks.awk reads
 # the blocks).  A command no rule below knows fails, and so does every
 # failure, each named with its line.  Its sed is GNU sed, as on Debian
-# (\| and \b in patterns).
+# (\| and \b in patterns, \n in a replacement).
 #
 #   commands.sh check [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD VERSION SCRATCH
 #   commands.sh ci DOCUMENT
@@ -91,11 +91,10 @@
 #   rem, #                 comments of cmd and PowerShell
 
 set -u
-# shellcheck source=tests/needs.sh
-. "${0%/*}/needs.sh"
-LC_ALL=C
-export LC_ALL
 here=${0%/*}
+# shellcheck source=tests/lib.sh
+. "$here/lib.sh"
+c_locale
 
 # extract DOCUMENT [SECTION]: the commands of DOCUMENT, "LINE<TAB>COMMAND".
 extract() {
@@ -107,24 +106,37 @@ extract() {
   awk -v format="$format" -v section="${2-}" -f "$here/commands-blocks.awk" "$1"
 }
 
-if [ "$1" = ci ]; then
+[ $# -ge 1 ] || usage
+case $1 in
+ci)
+  [ $# -eq 2 ] || usage
+  operands "$2"
+  files "$2"
   extract "$2" | cut -f 2- | grep -E '^(cmake|ctest) .*(--preset|--test-dir)'
   exit
-fi
-
-shift
+  ;;
+check) shift ;;
+*) usage "$1: no such command" ;;
+esac
 section='' cmd_runner=''
-while :; do
+while [ $# -gt 0 ]; do
+  case $1 in
+  -s | -w) [ $# -ge 2 ] || usage "$1 takes a value" ;;
+  esac
   case $1 in
   -s) section=$2; shift 2 ;;
-  -w) cmd_runner=$2; shift 2 ;;
+  -w) cmd_runner=$2; runnable "$2"; shift 2 ;;
+  -*) usage "$1: no such option" ;;
   *) break ;;
   esac
 done
+[ $# -eq 5 ] || usage
 document=$1 source=$2 build=$3 version=$4 scratch=$5
+operands "$@"
+files "$document" "$source/README.md"
+directories "$build"
 fail=0
-# The version after VERSION: its last number, plus one.
-next_version=$(echo "$version" | awk -F . -v OFS=. '{ $NF = $NF + 1; print }')
+next_version=$(next_version "$version")
 
 rm -rf "$scratch"
 mkdir -p "$scratch" || exit 1
@@ -142,8 +154,7 @@ MANPAGER=cat MANWIDTH=80
 export MANPAGER MANWIDTH
 
 # The files of a release, README.md's "Getting it" list.
-release=$(sed -n 's/^- `\([^`]*<version>[^`]*\)`: .*/\1/p' "$source/README.md" |
-  sed "s/<version>/$version/g")
+release=$(release_files "$source/README.md" "$version")
 archive_of() {
   printf '%s\n' "$release" | grep -e "$1\$" | head -n 1
 }

@@ -14,8 +14,14 @@
 
 set -u
 here=${0%/*}
-dir=$1 part=${2:-1/1}
-parts=${part#*/} part=${part%/*}
+# shellcheck source=tests/lib.sh
+. "$here/lib.sh"
+[ $# -ge 1 ] && [ $# -le 2 ] || usage
+dir=$1
+operands "$dir"
+directories "$dir"
+files "$dir/fixture-edits.txt" "$dir/schedule.txt" "$dir/bonus.awk" "$dir/fixture-not-figures.txt"
+part_of "${2:-1/1}"
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
 failed=0 ran=0
@@ -32,8 +38,6 @@ check() {
 case $here in /*) ;; *) here=$PWD/$here ;; esac
 case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
 
-# shellcheck source=tests/command.sh
-. "$here/command.sh"
 write_command "$tmp/stand-in" awk -v schedule="$dir/schedule.txt" -f "$dir/bonus.awk" || exit 1
 mkdir "$tmp/copy"
 cp "$dir"/good.* "$dir/fixture-not-figures.txt" "$tmp/copy/"
@@ -42,14 +46,14 @@ fixtures=$(cd "$dir" && echo good.*)
 job=0
 mine() {
   job=$((job + 1))
-  [ $(((job - 1) % parts + 1)) -eq "$part" ]
+  in_part "$job"
 }
 for fixture in "$tmp"/copy/good.*; do
   mine || continue
   fixture=${fixture##*/}
   ran=$((ran + 1))
   if ! check "$fixture"; then
-    echo "$fixture fails as it stands:"
+    echo "$dir/$fixture: fails as it stands:"
     sed 's/^/    /' "$tmp/said"
     failed=$((failed + 1))
   fi

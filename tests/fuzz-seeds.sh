@@ -6,9 +6,14 @@
 
 set -u
 set -f
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
 # shellcheck source=tests/table.sh
 . "${0%/*}/table.sh"
+[ $# -eq 2 ] || usage
 table=$1 dir=$2
+operands "$@"
+files "$table"
 
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
 tmp=$(mktemp -d) || exit 1

@@ -26,14 +26,20 @@
 #     does not ask for it (a build for another processor never can).
 
 set -eu
-# The tools this reads run in the C locale, whatever the caller's, so
-# that they write what it expects, untranslated.
-LC_ALL=C
-export LC_ALL
-# shellcheck source=tests/needs.sh
-. "${0%/*}/needs.sh"
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+c_locale
+[ $# -ge 2 ] || usage
 program=$1 commands=$2
 shift 2
+operands "$program" "$commands"
+files "$program" "$commands"
+for option in "$@"; do
+  case $option in
+  --no*) ;;
+  *) usage "$option: not a hardening-check option that leaves a check out" ;;
+  esac
+done
 needs hardening-check devscripts
 
 # The program's object is built in its target's directory, named by CMake

@@ -13,18 +13,26 @@
 # holds (readme-list.sh) must name exactly FILES.
 
 set -eu
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
 readme=
-if [ "$1" = -r ]; then
+if [ "${1-}" = -r ]; then
+  [ $# -ge 2 ] || usage "-r takes a value"
   readme=$2
   shift 2
 fi
+[ $# -ge 7 ] || usage
 cmake=$1 build=$2 prefix=$3 want=$4 program=$5 table=$6 row=$7
 shift 7
+operands "$cmake" "$build" "$prefix" "$program" "$table" "$row"
+runnable "$cmake"
+directories "$build"
+files "$table"
 
 rm -rf "$prefix"
 mkdir -p "$prefix"
 "$cmake" --install "$build" --prefix "$prefix"
-got=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+got=$(cd "$prefix" && find . -type f | sed 's|^\./||' | words)
 echo "installed: $got"
 if [ "$got" != "$want" ]; then
   echo "expected exactly: $want"

@@ -17,11 +17,19 @@
 #      has no dynamic section: it needs nothing at all beside it
 
 set -u
-# The tools this reads run in the C locale, whatever the caller's, so
-# that they write what it expects, untranslated.
-LC_ALL=C
-export LC_ALL
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+c_locale
+[ $# -ge 3 ] || usage
 format=$1 tool=$2 program=$3 imports=${4-}
+case $format in
+elf | static) [ $# -eq 3 ] || usage ;;
+pe) [ $# -eq 4 ] || usage ;;
+*) usage "$format: no such format" ;;
+esac
+operands "$@"
+runnable "$tool"
+files "$program" ${imports:+"$imports"}
 
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
@@ -58,10 +66,6 @@ elf)
   fi
   ;;
 pe)
-  if [ -z "$imports" ]; then
-    echo "libraries.sh pe needs the list of allowed imports" >&2
-    exit 2
-  fi
   "$tool" -f -p "$program" > "$tmp/headers" || exit 1
   sed -n 's/^[[:space:]]*DLL Name: //p' "$tmp/headers" > "$tmp/list"
   echo "DLLs: $(paste -s -d ' ' "$tmp/list")"
@@ -118,10 +122,6 @@ static)
   fi
   # Were the headers read as nothing, nothing would have been checked.
   present LOAD
-  ;;
-*)
-  echo "unknown format $format" >&2
-  exit 2
   ;;
 esac
 exit $fail

@@ -14,9 +14,13 @@
 # itself, with a "# shellcheck disable=SCnnnn" line that says why.
 
 set -u
-# shellcheck source=tests/needs.sh
-. "${0%/*}/needs.sh"
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+[ $# -ge 1 ] && [ $# -le 2 ] || usage
 source=$1 git=${2-}
+operands "$@"
+directories "$source"
+[ -z "$git" ] || runnable "$git"
 needs shellcheck shellcheck
 
 tmp=$(mktemp -d) || exit 1

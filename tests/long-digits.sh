@@ -16,31 +16,25 @@
 
 set -u
 set -f
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
 # shellcheck source=tests/verdict.sh
 . "${0%/*}/verdict.sh"
 # shellcheck source=tests/table.sh
 . "${0%/*}/table.sh"
-rest_checked=yes
-if [ "$1" = -n ]; then
-  rest_checked=
-  shift
-fi
+if rest_option "${1-}"; then shift; fi
+[ $# -ge 4 ] || usage
 run=$1 table=$2 name=$3
 shift 3
 case $run in
 zeros) digit=0 count=100000 ;;
 nines) digit=9 count=100001 ;;
-*)
-  echo "unknown case $run" >&2
-  exit 2
-  ;;
+*) usage "$run: no such run" ;;
 esac
-table_row "$table" "$name" || exit 1
-
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
-row_files "$tmp" || exit 1
-[ -n "$rest_checked" ] || rm -f "$tmp/rest-want"
+operands "$table" "$name"
+files "$table"
+runnable "$1"
+row_scratch "$table" "$name"
 {
   awk -v count="$count" -v digit="$digit" \
     'BEGIN { for (i = 0; i < count; ++i) printf "%s", digit }'

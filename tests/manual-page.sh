@@ -17,13 +17,19 @@
 #         pages are found as they were
 
 set -u
-# The tools this reads run in the C locale, whatever the caller's, so
-# that they write what it expects, untranslated.
-LC_ALL=C
-export LC_ALL
-# shellcheck source=tests/needs.sh
-. "${0%/*}/needs.sh"
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+c_locale
+[ $# -ge 2 ] || usage
 check=$1 page=$2
+case $check in
+render) [ $# -eq 3 ] || usage ;;
+lint) [ $# -eq 2 ] || usage ;;
+manpath) [ $# -ge 3 ] || usage ;;
+*) usage "$check: no such check" ;;
+esac
+operands "$@"
+files "$page"
 fail=0
 
 case $check in
@@ -63,8 +69,9 @@ lint)
   fi
   ;;
 manpath)
-  needs man man-db
   shift 2
+  files "$@"
+  needs man man-db
   tmp=$(mktemp -d) || exit 1
   trap 'rm -rf "$tmp"' EXIT
   mkdir -p "$tmp/folder/share/man/man1"
@@ -91,10 +98,6 @@ manpath)
       fail=1
     fi
   done
-  ;;
-*)
-  echo "unknown check $check" >&2
-  exit 2
   ;;
 esac
 exit $fail

@@ -13,24 +13,21 @@
 # table's line and the row.
 
 set -u
+set -f
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
 # shellcheck source=tests/verdict.sh
 . "${0%/*}/verdict.sh"
 # shellcheck source=tests/table.sh
 . "${0%/*}/table.sh"
-set -f
-rest_checked=yes
-if [ "$1" = -n ]; then
-  rest_checked=
-  shift
-fi
+if rest_option "${1-}"; then shift; fi
+[ $# -ge 3 ] || usage
 table=$1 name=$2
 shift 2
-table_row "$table" "$name" || exit 1
-
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
-row_files "$tmp" || exit 1
-[ -n "$rest_checked" ] || rm -f "$tmp/rest-want"
+operands "$table" "$name"
+files "$table"
+runnable "$1"
+row_scratch "$table" "$name"
 
 # The rest of the file is there for the next reader.
 {
