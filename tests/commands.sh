@@ -6,7 +6,8 @@
 # failure, each named with its line.  Its sed is GNU sed, as on Debian
 # (\| and \b in patterns, \n in a replacement).
 #
-#   commands.sh check [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD VERSION SCRATCH
+#   commands.sh check [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD
+#                     VERSION SCRATCH
 #   commands.sh ci DOCUMENT
 #
 # check  runs and checks DOCUMENT's commands (with -s, only those of its

@@ -3,7 +3,8 @@
 # puts in place: exactly FILES, and a program that runs a row of the
 # table of cases.
 #
-#   install.sh [-r README] CMAKE BUILD_DIR PREFIX FILES PROGRAM TABLE ROW [EMULATOR...]
+#   install.sh [-r README] CMAKE BUILD_DIR PREFIX FILES PROGRAM TABLE ROW
+#              [EMULATOR...]
 #
 # FILES is every file the install must put in place below PREFIX and no
 # other, sorted, as one word; PROGRAM is the installed program's path
