@@ -28,7 +28,7 @@ show() {
   for input in "$scratch"/crash-* "$scratch"/leak-* "$scratch"/timeout-* \
                "$scratch"/oom-* "$scratch"/slow-unit-*; do
     [ -f "$input" ] || continue
-    echo "finding kept in $input:"
+    echo "$input: a finding, kept:"
     od -A d -t x1 -c "$input"
   done
 }

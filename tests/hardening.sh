@@ -63,14 +63,14 @@ for word in $command; do
   esac
 done
 if [ "$protector" != -fstack-protector-strong ]; then
-  echo "not compiled with -fstack-protector-strong"
+  echo "$commands: the program's compile command lacks -fstack-protector-strong"
   exit 1
 fi
 if [ "$optimize" = 0 ]; then
   echo "unoptimized: fortified calls are not asked for, nor checked"
   set -- "$@" --nofortify
 elif ! [ "$fortify" -ge 2 ] 2> /dev/null; then
-  echo "optimized but not compiled with -D_FORTIFY_SOURCE=2"
+  echo "$commands: the program's compile command optimizes, but lacks -D_FORTIFY_SOURCE=2"
   exit 1
 fi
 

@@ -36,14 +36,14 @@ mkdir -p "$prefix"
 got=$(cd "$prefix" && find . -type f | sed 's|^\./||' | words)
 echo "installed: $got"
 if [ "$got" != "$want" ]; then
-  echo "expected exactly: $want"
+  echo "$prefix: expected exactly: $want"
   exit 1
 fi
 if [ -n "$readme" ]; then
   listed=$(sh "${0%/*}/readme-list.sh" "$prefix/$readme")
   echo "$readme lists: $listed"
   if [ "$listed" != "$want" ]; then
-    echo "$readme's list under \"This folder holds:\" should be exactly: $want"
+    echo "$prefix/$readme: its list under \"This folder holds:\" should be exactly: $want"
     exit 1
   fi
 fi

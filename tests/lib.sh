@@ -38,10 +38,18 @@ usage() {
   exit 2
 }
 
+# line_of FILE PATTERN: where a failure stands, FILE:LINE of the first
+# line of FILE that matches the basic regular expression PATTERN, or FILE
+# alone where none does.
+line_of() {
+  line_at=$(grep -n -m 1 -e "$2" "$1" | cut -d: -f1)
+  echo "$1${line_at:+:$line_at}"
+}
+
 # case_line WORD: FILE:LINE of the running script's case label "WORD)",
 # the rule a failure of that case is held to.
 case_line() {
-  printf '%s:%s' "$0" "$(grep -n -x -e "[[:space:]]*$1)" "$0" | head -n 1 | cut -d: -f1)"
+  line_of "$0" "^[[:space:]]*$1)\$"
 }
 
 # operands WORD...: no WORD is an option, for the words after a script's

@@ -54,7 +54,7 @@ done < "$tmp/list"
 # Were none found, because the tree was not where it was looked for,
 # nothing would have been checked.
 if [ $# -eq 0 ]; then
-  echo "no shell scripts found under $source"
+  echo "$source: no shell scripts found"
   exit 1
 fi
 echo "$# scripts:" "$@"

@@ -39,32 +39,32 @@ render)
   # With tbl, which man runs as the page's first line asks: groff 1.24
   # warns of every table rendered without it.
   if ! warnings=$(groff -t -man -ww -z "$page" 2>&1); then
-    printf 'groff failed:\n%s\n' "$warnings"
+    printf '%s: groff failed:\n%s\n' "$page" "$warnings"
     fail=1
   elif [ -n "$warnings" ]; then
-    printf 'groff warns:\n%s\n' "$warnings"
+    printf '%s: groff warns:\n%s\n' "$page" "$warnings"
     fail=1
   fi
   # man sets the line length to the terminal's width; -P-cbou leaves plain
   # text, one column a character.
   if ! text=$(groff -t -man -Tascii -P-cbou -rLL=80n -rLT=80n "$page"); then
-    echo "groff failed to render the page"
+    echo "$page: groff failed to render it"
     fail=1
   fi
   wide=$(printf '%s\n' "$text" | grep -n '.\{81\}')
   if [ -n "$wide" ]; then
-    printf 'wider than 80 columns:\n%s\n' "$wide"
+    printf '%s: these lines, as rendered, are wider than 80 columns:\n%s\n' "$page" "$wide"
     fail=1
   fi
   if ! grep -q "^\.TH .* \"bonus_calculator $version\" " "$page"; then
-    echo ".TH does not carry the version $version"
+    echo "$(line_of "$page" '^\.TH'): .TH does not carry the version $version"
     fail=1
   fi
   ;;
 lint)
   needs mandoc mandoc
   if ! lint=$(mandoc -T lint -W warning "$page" 2>&1); then
-    printf 'mandoc -T lint:\n%s\n' "$lint"
+    printf '%s: mandoc -T lint:\n%s\n' "$page" "$lint"
     fail=1
   fi
   ;;
@@ -79,6 +79,7 @@ manpath)
   unset MANPATH
   before=$(cd "$tmp/folder" && manpath 2> /dev/null)
   for document in "$@"; do
+    at=$(line_of "$document" '^ *export MANPATH=')
     line=$(sed -n 's/^ *\(export MANPATH=.*\)/\1/p' "$document")
     if [ -z "$line" ]; then
       echo "$document: no line that sets MANPATH"
@@ -89,12 +90,12 @@ manpath)
     found=$(cd "$tmp/folder" && sh -c "$line"'
       man -w bonus_calculator && manpath 2> /dev/null')
     if [ "$(printf '%s\n' "$found" | head -n 1)" != "$tmp/folder/share/man/man1/bonus_calculator.1" ]; then
-      printf '  man -w bonus_calculator then finds:\n%s\n' "$found"
+      printf '%s: man -w bonus_calculator then finds:\n%s\n' "$at" "$found"
       fail=1
     fi
     after=$(printf '%s\n' "$found" | sed -n 2p)
     if [ "$after" != "$tmp/folder/share/man:$before" ]; then
-      printf '  man searched %s, and then searches %s\n' "$before" "$after"
+      printf '%s: man searched %s, and then searches %s\n' "$at" "$before" "$after"
       fail=1
     fi
   done

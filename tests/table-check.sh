@@ -15,10 +15,10 @@ set -f
 [ $# -eq 0 ] || usage
 me=$0
 case $me in /*) ;; *) me=$PWD/$me ;; esac
-# at TEXT: where a failure stands, FILE:LINE of the fixture's first line
-# that starts with TEXT, in this script.
+# at TEXT: where a failure stands, the fixture's first line in this
+# script that starts with TEXT.
 at() {
-  echo "$me:$(grep -n -m 1 -e "^$1" "$me" | cut -d: -f1)"
+  line_of "$me" "^$1"
 }
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT

@@ -43,7 +43,7 @@ same() {
   needed=$(packages "$3" | words)
   echo "$1: $said"
   echo "the tests need: $needed"
-  [ -n "$needed" ] || { echo "no test names a package it needs"; exit 1; }
+  [ -n "$needed" ] || { echo "$3: no test names a package it needs"; exit 1; }
   [ "$said" = "$needed" ] || { echo "$4"; exit 1; }
 }
 case $mode in
@@ -52,7 +52,7 @@ packages)
   ;;
 readme)
   same "$2 installs" "$(sed -n 's/^ *sudo apt-get install //p' "$2" | tr ' ' '\n')" "$3" \
-    "$2 should install exactly what the tests need"
+    "$(line_of "$2" '^ *sudo apt-get install '): should install exactly what the tests need"
   ;;
 control)
   # The field and its continuation lines, one relation a line; the name
@@ -64,6 +64,6 @@ control)
     field { sub(/^Build-Depends:/, ""); print }
   ' "$2" | tr ',' '\n' | sed -n 's/^[[:space:]]*\([^[:space:]:]*\)[^[:space:]]*.*<!nocheck>.*/\1/p')
   same "$2's Build-Depends <!nocheck>" "$depends" "$3" \
-    "$2 should build-depend <!nocheck> on exactly what the tests need"
+    "$(line_of "$2" '^Build-Depends:'): should build-depend <!nocheck> on exactly what the tests need"
   ;;
 esac

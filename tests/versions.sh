@@ -80,12 +80,11 @@ sources | release)
     [ "$(upstream "$entry")" != "$version" ] || echo "$line $date"
   done | tail -n 1)
   first_line=${first%% *} first_date=${first#* }
-  news_line=$(grep -n -m 1 '^\* Noteworthy changes in release ' "$source/NEWS" | cut -d: -f1)
   heading=$(sed -n '/^\* Noteworthy changes in release /{s///;p;q;}' "$source/NEWS")
   news=${heading%% *}
   news_date=$(echo "$heading" | sed -n 's/^[^ ]* (\([0-9-]*\)).*/\1/p')
   echo "CMakeLists.txt $version; debian/changelog ${newest:-no entry}, first for $version on ${first_date:-no day}; NEWS $news of ${news_date:-no date}"
-  news_at=$source/NEWS:${news_line:-1}
+  news_at=$(line_of "$source/NEWS" '^\* Noteworthy changes in release ')
   [ "$news" = "$version" ] ||
     fail "$news_at: NEWS's newest entry is for ${news:-no release}, but project(VERSION) in CMakeLists.txt is $version"
   [ "$debian" = "$version" ] ||
