@@ -1,8 +1,8 @@
 #!/bin/sh
-# Hold commands.sh to the fixture documents of commands-fixtures.txt: each
-# row's block, written into a document of its own, passes where the row
-# says nothing, and otherwise fails, saying what the row says after the
-# document's name.
+# Hold commands.sh to the fixture documents of commands-fixtures.txt.
+# Each row's block is written into a document of its own.  It passes
+# where the row says nothing.  Otherwise it fails, saying what the row
+# says, after the document's name.
 #
 #   commands-self-test.sh TABLE SOURCE BUILD VERSION SCRATCH
 

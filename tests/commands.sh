@@ -252,7 +252,7 @@ run() {
   comm -23 "$scratch/tree.then" "$scratch/tree.now" > "$scratch/gone"
   if [ -s "$scratch/gone" ]; then
     removed_any=1
-    taken=$(comm -12 "$scratch/gone" "$scratch/tree.before" | sed 's/^\.//' | tr '\n' ' ' | sed 's/ $//')
+    taken=$(comm -12 "$scratch/gone" "$scratch/tree.before" | sed 's/^\.//' | words)
     [ -z "$taken" ] || bad "removes what the steps did not put in place: $taken"
   fi
   if [ "$status" -ne 0 ]; then

@@ -1,11 +1,11 @@
 #!/bin/sh
-# The check of the documents, figures.sh, held to fixtures of its own: each
-# fixture in DIR passes as it stands, and each edit of DIR/fixture-edits.txt,
-# made alone in a copy of its fixture, fails with the message it names at
-# a line, or passes where it is an edit of layout or wording.  The
-# fixtures have a schedule of their own, DIR/schedule.txt, and a stand-in
-# for the program, DIR/bonus.awk, so that a change to the program's
-# schedule leaves them be.
+# The check of the documents, figures.sh, held to fixtures of its own.
+# Each fixture in DIR passes as it stands.  Each edit of
+# DIR/fixture-edits.txt, made alone in a copy of its fixture, fails with
+# the message it names, at a line, or passes where it is an edit of
+# layout or wording.  The fixtures have a schedule of their own,
+# DIR/schedule.txt, and a stand-in for the program, DIR/bonus.awk, so
+# that a change to the program's schedule leaves them be.
 #
 #   figures-self-test.sh DIR [PART/PARTS]
 #
