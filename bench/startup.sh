@@ -53,8 +53,7 @@ for tool in valgrind awk; do
   fi
 done
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 printf '%s\n' $amount > "$tmp/amount"
 
 # The schedule's bands as a user would write them without the program.

@@ -22,8 +22,7 @@ operands "$dir"
 directories "$dir"
 files "$dir/fixture-edits.txt" "$dir/schedule.txt" "$dir/bonus.awk" "$dir/fixture-not-figures.txt"
 part_of "${2:-1/1}"
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 failed=0 ran=0
 
 # check FIXTURE: the check run on FIXTURE in the scratch copy, which holds

@@ -84,8 +84,7 @@ files "$document" "$listed" ${oracle:+"$oracle"} ${schedule:+"$schedule"}
 runnable "$1"
 case $oracle in /* | '') ;; *) oracle=$PWD/$oracle ;; esac
 
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 
 # The program's words, and the oracle's, behind the same emulator, as
 # commands that run from any directory.

@@ -16,8 +16,7 @@ operands "$@"
 files "$table"
 
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 names=$(table_names "$table") || exit 1
 for name in $names; do
   table_row "$table" "$name" && row_files "$tmp" && mv "$tmp/in" "$dir/$name" || exit 1

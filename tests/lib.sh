@@ -82,6 +82,13 @@ runnable() {
   command -v "$1" > /dev/null 2>&1 || usage "$1: no such program"
 }
 
+# temporary_dir: $tmp, a directory of the script's own, removed when the
+# script ends.  TMPDIR says where: the suite keeps it in the build tree.
+temporary_dir() {
+  tmp=$(mktemp -d) || exit 1
+  trap 'rm -rf "$tmp"' EXIT
+}
+
 # c_locale: the tools a script reads run in the C locale, whatever the
 # caller's, so that they write what it expects, untranslated, and sort
 # byte by byte.

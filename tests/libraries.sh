@@ -31,8 +31,7 @@ operands "$@"
 runnable "$tool"
 files "$program" ${imports:+"$imports"}
 
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 
 fail=0
 # unexpected WHAT PATTERN: fail on every line of $tmp/list that PATTERN

@@ -23,8 +23,7 @@ directories "$source"
 [ -z "$git" ] || runnable "$git"
 needs shellcheck shellcheck
 
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 
 cd "$source" || exit 1
 if [ -n "$git" ] && [ -e .git ]; then

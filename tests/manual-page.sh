@@ -72,8 +72,7 @@ manpath)
   shift 2
   files "$@"
   needs man man-db
-  tmp=$(mktemp -d) || exit 1
-  trap 'rm -rf "$tmp"' EXIT
+  temporary_dir
   mkdir -p "$tmp/folder/share/man/man1"
   cp "$page" "$tmp/folder/share/man/man1/bonus_calculator.1" || exit 1
   unset MANPATH

@@ -16,8 +16,7 @@ stream=$1
 shift
 runnable "$1"
 
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 printf '250000' > "$tmp/in"
 
 case $stream in

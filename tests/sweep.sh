@@ -34,8 +34,7 @@ shift 3
 files "$oracle_file"
 runnable "$1"
 
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 write_command "$tmp/program" "$@" || exit 1
 count=$# at=0
 for word in "$@"; do

@@ -20,8 +20,7 @@ case $me in /*) ;; *) me=$PWD/$me ;; esac
 at() {
   line_of "$me" "^$1"
 }
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 cd "$tmp" || exit 1
 
 cat > table << 'EOF_TABLE'

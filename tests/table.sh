@@ -105,12 +105,12 @@ rest_option() {
 }
 
 # row_scratch TABLE NAME: the row called NAME, read (table_row), and its
-# files (row_files) in $tmp, a scratch directory removed when the script
-# ends.  With rest_unchecked -n, the rest goes unchecked.
+# files (row_files) in $tmp, lib.sh's temporary_dir, which the script
+# has sourced.  With rest_unchecked -n, the rest goes unchecked.
+# shellcheck disable=SC2154 # tmp is set by temporary_dir
 row_scratch() {
   table_row "$1" "$2" || exit 1
-  tmp=$(mktemp -d) || exit 1
-  trap 'rm -rf "$tmp"' EXIT
+  temporary_dir
   row_files "$tmp" || exit 1
   [ -z "${rest_unchecked-}" ] || rm -f "$tmp/rest-want"
 }
