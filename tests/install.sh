@@ -7,10 +7,10 @@
 #              [EMULATOR...]
 #
 # FILES is every file the install must put in place below PREFIX and no
-# other, sorted, as one word; PROGRAM is the installed program's path
+# other, sorted, as one word.  PROGRAM is the installed program's path
 # among them, run through EMULATOR where one is given.  PREFIX is emptied
 # first.  README, a path among FILES, is the README of an archive that
-# holds what the install puts in place: its list of what the folder
+# holds what the install puts in place.  Its list of what the folder
 # holds (readme-list.sh) must name exactly FILES.
 
 set -eu

@@ -5,11 +5,11 @@
 #   lint-shell.sh SOURCE-DIR [GIT]
 #
 # A shell script is a file whose first line runs sh, bash, dash or ksh,
-# directly or through env, or whose name ends in .sh.  In a git checkout
-# (with GIT given) the files looked at are those git tracks or would
-# track, so that a new script is checked before it is committed; anywhere
-# else, such as the copy a Debian package is built from, every file under
-# SOURCE-DIR, leaving out build trees (a directory holding
+# directly or through env, or whose name ends in .sh.  In a git checkout,
+# with GIT given, it looks at the files git tracks or would track, so
+# that a new script is checked before it is committed.  Anywhere else,
+# such as the copy a Debian package is built from, it looks at every file
+# under SOURCE-DIR but the build trees (a directory holding
 # CMakeCache.txt).  A deliberate exception is marked in the script
 # itself, with a "# shellcheck disable=SCnnnn" line that says why.
 

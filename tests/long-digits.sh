@@ -10,9 +10,9 @@
 #          beyond it: for a row whose amount clamps
 #
 # Standard input is a file.  The test passes when the run gives what the
-# row says: standard output, the rest of the file (-n leaves the rest
-# unchecked, for a C library that does not give back at exit what it has
-# read ahead), an empty standard error and the exit status 0.
+# row says: its standard output and the rest of the file, an empty
+# standard error and the exit status 0.  -n leaves the rest unchecked,
+# as run-case.sh's -n does.
 
 set -u
 set -f

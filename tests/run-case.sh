@@ -3,14 +3,14 @@
 #
 #   run-case.sh [-n] TABLE NAME COMMAND...
 #
-# COMMAND is the program, behind an emulator if need be.  The row's input
-# is fed on standard input from a file, its arguments are passed after
-# COMMAND, and the test passes when standard output holds exactly the
-# expected bytes, standard error is empty, the exit status is 0 and, where
-# the row gives the rest, what the run leaves of the file for the next
-# reader is just that.  -n leaves the rest unchecked, for a C library that
-# does not give back at exit what it has read ahead.  A failure names the
-# table's line and the row.
+# COMMAND is the program, behind an emulator if need be.  The row's
+# input comes on standard input, from a file, and its arguments follow
+# COMMAND.  The test passes when standard output holds exactly the
+# expected bytes, standard error is empty and the exit status is 0.
+# Where the row gives the rest, the run must leave just that of the file
+# for the next reader.  -n leaves the rest unchecked, for a C library
+# that does not give back at exit what it has read ahead.  A failure
+# names the table's line and the row.
 
 set -u
 set -f
