@@ -19,7 +19,7 @@
 #   nolibc                   bench/nolibc.cpp, the program's whole work in
 #                            raw system calls, x86-64 only
 #
-# and a short awk program runs the schedule's bands.  CASE is tests/case.sh
+# and a short awk program runs the schedule's bands.  CASE is tests/run-case.sh
 # and TABLE tests/cases.txt.  Before anything is measured, every row runs
 # on the table's plain amounts, the band edges, amounts inside every band,
 # negative ones and the ends of the int range, and must write what the
@@ -30,19 +30,30 @@
 # reported, not judged.
 
 set -eu
+# shellcheck source=tests/lib.sh
+. "${0%/*}/../tests/lib.sh"
+[ $# -ge 4 ] || usage
 spawn=$1 case=$2 table=$3
 shift 3
+operands "$spawn" "$case" "$table"
+runnable "$spawn"
+files "$case" "$table"
+for row in "$@"; do
+  case $row in
+  bonus_calculator=?* | bonus_calculator-static=?* | baseline=?* | baseline-static=?* | nolibc=?*) ;;
+  *) usage "$row: not ROW=PROGRAM" ;;
+  esac
+done
 runs=2000 amount=250000
 
 for tool in valgrind awk; do
   if ! command -v $tool > /dev/null; then
-    echo "startup.sh: needs $tool (Debian: valgrind, mawk)" >&2
-    exit 2
+    echo "startup.sh: needs $tool (Debian: valgrind, mawk)"
+    exit 1
   fi
 done
 
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 printf '%s\n' $amount > "$tmp/amount"
 
 # The schedule's bands as a user would write them without the program.
@@ -87,7 +98,7 @@ label() {
 }
 
 # Run ROW's command with the remaining arguments before it (valgrind, or
-# case.sh with its table and row).
+# run-case.sh with its table and row).
 run() {
   name=$1
   shift
@@ -105,7 +116,7 @@ run() {
 . "${case%/*}/table.sh"
 table_names "$table" | grep -E '^(edge|inside|negative|end)\.' > "$tmp/amounts" || true
 grep -q -x "inside\.$amount" "$tmp/amounts" || {
-  echo "startup.sh: no row inside.$amount of plain amounts in $table" >&2
+  echo "$table: no row inside.$amount of plain amounts"
   exit 1
 }
 wrong=0
@@ -122,14 +133,14 @@ while IFS= read -r row; do
     esac
     got=$(run "$name" < "$tmp/in") || got="$got (exit status $?)"
     if [ "$got" != "$expected" ]; then
-      echo "startup.sh: on $(cat "$tmp/in") ($table, row $row), $(label "$name") wrote $got," \
-        "not $expected" >&2
+      echo "$table:$row_number: row $row: on $(cat "$tmp/in"), $(label "$name") wrote $got," \
+        "not $expected"
       wrong=$((wrong + 1))
     fi
   done
 done < "$tmp/amounts"
 if [ "$wrong" -ne 0 ]; then
-  echo "startup.sh: $wrong wrong results on the $(wc -l < "$tmp/amounts") plain amounts of $table" >&2
+  echo "$table: $wrong wrong results on the $(wc -l < "$tmp/amounts") plain amounts"
   exit 1
 fi
 echo "every row writes what bonus_calculator writes on the $(wc -l < "$tmp/amounts") plain amounts of $table"
@@ -143,17 +154,17 @@ if [ -e "$tmp/nolibc.cmd" ]; then
   while IFS= read -r row; do
     cases=$((cases + 1))
     if ! run nolibc sh "$case" "$table" "$row" < /dev/null > "$tmp/case.out" 2>&1; then
-      echo "startup.sh: $(label nolibc) fails the case $row:" >&2
-      cat "$tmp/case.out" >&2
+      echo "$(label nolibc) fails the case $row:"
+      cat "$tmp/case.out"
       failed=$((failed + 1))
     fi
   done < "$tmp/cases"
   if [ "$cases" -eq 0 ]; then
-    echo "startup.sh: no cases in $table" >&2
+    echo "$table: no cases"
     exit 1
   fi
   if [ "$failed" -ne 0 ]; then
-    echo "startup.sh: $(label nolibc) fails $failed of the $cases cases of $table" >&2
+    echo "$table: $(label nolibc) fails $failed of the $cases cases"
     exit 1
   fi
   echo "$(label nolibc) passes all $cases cases of $table"
@@ -164,7 +175,7 @@ for name in $rows; do
     < "$tmp/amount" > /dev/null 2> "$tmp/$name.callgrind"
   sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$tmp/$name.callgrind" > "$tmp/$name.ir"
   if ! [ -s "$tmp/$name.ir" ]; then
-    cat "$tmp/$name.callgrind" >&2
+    cat "$tmp/$name.callgrind"
     exit 1
   fi
 done
@@ -212,7 +223,7 @@ gate() {
   [ -e "$tmp/$1.cmd" ] || return 0
   if awk -v ir="$(cat "$tmp/$1.ir")" -v rir="$(cat "$tmp/$2.ir")" -v most="$3" \
        'BEGIN { exit !(ir > most * rir) }'; then
-    echo "$(label "$1") spends more than $3 times the instructions of $(label "$2")" >&2
+    echo "$(label "$1") spends more than $3 times the instructions of $(label "$2")"
     status=1
   else
     echo "$(label "$1") is within $3 times the instructions of $(label "$2")"

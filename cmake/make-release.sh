@@ -50,6 +50,8 @@
 # caller's umask, locale nor path reaches the bytes.
 
 set -eu
+# shellcheck source=tests/lib.sh
+. "${0%/*}/../tests/lib.sh"
 
 # Each tool the release runs, and the Debian package that brings it.
 needs="cmake:cmake git:git sha256sum:coreutils tar:tar gzip:gzip
@@ -61,19 +63,24 @@ groff:groff-base wine:wine wine:wine32:i386"
 archives="windows-i686 linux-static"
 case ${1-} in
 --needs)
+  [ $# -eq 1 ] || usage
   printf '%s\n' $needs
   exit 0
   ;;
 --archives)
+  [ $# -eq 1 ] || usage
   printf '%s\n' $archives
   exit 0
   ;;
 esac
+[ $# -eq 3 ] || usage
 source=$1 version=$2 out=$3
+operands "$@"
+directories "$source"
 
 # A release that fails leaves no release behind, not even an earlier one.
 fail() {
-  echo "release: $*" >&2
+  echo "release: $*"
   rm -rf "$out" 2> /dev/null
   exit 1
 }
@@ -103,13 +110,12 @@ why=$(sh "$source/tests/versions.sh" release "$source" "$version" 2>&1) ||
   fail "$(printf '%s\n' "$why" | tail -n 1); nothing was made"
 changes=$(git -C "$source" status --porcelain)
 if [ -n "$changes" ]; then
-  printf '%s\n' "$changes" >&2
+  printf '%s\n' "$changes"
   fail "commit or remove the changes above first, or they are left out of the release; nothing was made"
 fi
 rm -rf "$out"
 
-LC_ALL=C
-export LC_ALL
+c_locale
 unset LANG LANGUAGE
 epoch=$(git -C "$source" log -1 --format=%ct)
 
@@ -142,11 +148,6 @@ step() {
   echo "release: $what"
   (cd "$tree" && "$@") > "$log" 2>&1 || { tail -n 60 "$log"; fail "$what failed"; }
   sed -n 's/^\([0-9]*% tests passed.*\)/release:   its suite: \1/p' "$log"
-}
-
-# words: the lines of standard input, sorted, as one word.
-words() {
-  LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'
 }
 
 # exactly WHAT GOT WANT: two sorted lists, each one word, are the same.

@@ -25,9 +25,10 @@
 #   locale, the second at a path with a blank in it, under umask 077,
 #   another time zone and another locale, started at least a minute after
 #   the first, with SOURCE_DATE_EPOCH not set: the two folders must hold
-#   the files the README lists and SHA256SUMS, byte for byte the same.  The first
-#   is made with every check the release makes; the second leaves out the
-#   Debian package's own run of the suite (DEB_BUILD_OPTIONS=nocheck).
+#   the files the README lists and SHA256SUMS, byte for byte the same.
+#   The first is made with every check the release makes; the second
+#   leaves out the Debian package's own run of the suite
+#   (DEB_BUILD_OPTIONS=nocheck).
 #   Where two files differ, diffoscope, if installed, shows how.
 # - The Debian package as installed, in a Debian root of its own, made
 #   below SCRATCH with mmdebstrap for this machine's Debian release and
@@ -41,13 +42,20 @@
 #   says why.
 
 set -eu
+# shellcheck source=tests/lib.sh
+. "${0%/*}/../tests/lib.sh"
 # The tools of the Debian package's check, then diffoscope.
 needs="autopkgtest:autopkgtest mmdebstrap:mmdebstrap"
 if [ "${1-}" = --needs ]; then
+  [ $# -eq 1 ] || usage
   printf '%s\n' $needs diffoscope:diffoscope-minimal
   exit 0
 fi
+[ $# -eq 3 ] || usage
 source=$1 version=$2 scratch=$3
+operands "$@"
+directories "$source"
+files "$source/README.md"
 unset SOURCE_DATE_EPOCH
 # A root left by a run that was stopped on its way has nothing mounted in
 # it (mmdebstrap unmounts what it mounts), but should it have, removing
@@ -59,7 +67,7 @@ maker=$source/cmake/make-release.sh
 echo "release-check: commit $commit"
 
 fail() {
-  echo "release-check: $*" >&2
+  echo "release-check: $*"
   exit 1
 }
 
@@ -118,7 +126,7 @@ refused "no tools" "$dir/log" "apt-get install $packages)" "nothing was made"
 # project(VERSION) raised, with no NEWS entry.
 dir=$scratch/version
 clone "$dir/clone"
-raised=$(echo "$version" | awk -F . -v OFS=. '{ $NF = $NF + 1; print }')
+raised=$(next_version "$version")
 sed -i "s/^  VERSION $version\$/  VERSION $raised/" "$dir/clone/CMakeLists.txt"
 git -C "$dir/clone" diff --quiet && fail "no VERSION $version line in CMakeLists.txt to raise"
 git -C "$dir/clone" -c user.name=release-check -c user.email=release-check@invalid \
@@ -186,13 +194,12 @@ second="$scratch/second try/bonus-calculator/build/default/release"
 # packages there are amd64's, the machine releases are made on.
 want=$({
   echo SHA256SUMS
-  sed -n '/^## Getting it/,/^## /s/^- `\([^`]*<version>[^`]*\)`: .*/\1/p' "$source/README.md" |
-    sed "s/<version>/$version/g"
-} | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+  release_files "$source/README.md" "$version"
+} | words)
 status=0
 for dir in "$one" "$second"; do
   (cd "$dir" && sha256sum -c SHA256SUMS) || status=1
-  listing=$(cd "$dir" && ls | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+  listing=$(cd "$dir" && ls | words)
   if [ "$listing" != "$want" ]; then
     echo "release-check: $dir holds $listing, not what README.md lists: $want"
     status=1

@@ -4,7 +4,8 @@
 # program prints, which are run for what they print, and the list of
 # files under a line "This folder holds:", which install.sh checks.
 #
-#   awk -v format=man|markdown|text [-v section=HEADING] -f commands-blocks.awk DOCUMENT
+#   awk -v format=man|markdown|text [-v section=HEADING]
+#       -f commands-blocks.awk DOCUMENT
 #
 # A block is, in markdown, a fenced block or a run of lines indented by
 # four blanks or more after a blank line, in plain text the latter, and

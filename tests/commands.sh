@@ -6,9 +6,11 @@
 # failure, each named with its line.  A document, or the section asked
 # for, that shows no command but comments fails, naming it: a check that
 # found nothing has checked nothing.  The last line says how many were
-# checked.  Its sed is GNU sed, as on Debian (\| and \b in patterns).
+# checked.  Its sed is GNU sed, as on Debian (\| and \b in patterns, \n
+# in a replacement).
 #
-#   commands.sh check [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD VERSION SCRATCH
+#   commands.sh check [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD
+#                     VERSION SCRATCH
 #   commands.sh ci DOCUMENT
 #
 # check  runs and checks DOCUMENT's commands (with -s, only those of its
@@ -95,11 +97,10 @@
 #   rem, #                 comments of cmd and PowerShell
 
 set -u
-# shellcheck source=tests/needs.sh
-. "${0%/*}/needs.sh"
-LC_ALL=C
-export LC_ALL
 here=${0%/*}
+# shellcheck source=tests/lib.sh
+. "$here/lib.sh"
+c_locale
 
 # extract DOCUMENT [SECTION]: the commands of DOCUMENT, "LINE<TAB>COMMAND".
 extract() {
@@ -111,24 +112,37 @@ extract() {
   awk -v format="$format" -v section="${2-}" -f "$here/commands-blocks.awk" "$1"
 }
 
-if [ "$1" = ci ]; then
+[ $# -ge 1 ] || usage
+case $1 in
+ci)
+  [ $# -eq 2 ] || usage
+  operands "$2"
+  files "$2"
   extract "$2" | cut -f 2- | grep -E '^(cmake|ctest) .*(--preset|--test-dir)'
   exit
-fi
-
-shift
+  ;;
+check) shift ;;
+*) usage "$1: no such command" ;;
+esac
 section='' cmd_runner=''
-while :; do
+while [ $# -gt 0 ]; do
+  case $1 in
+  -s | -w) [ $# -ge 2 ] || usage "$1 takes a value" ;;
+  esac
   case $1 in
   -s) section=$2; shift 2 ;;
-  -w) cmd_runner=$2; shift 2 ;;
+  -w) cmd_runner=$2; runnable "$2"; shift 2 ;;
+  -*) usage "$1: no such option" ;;
   *) break ;;
   esac
 done
+[ $# -eq 5 ] || usage
 document=$1 source=$2 build=$3 version=$4 scratch=$5
+operands "$@"
+files "$document" "$source/README.md"
+directories "$build"
 fail=0
-# The version after VERSION: its last number, plus one.
-next_version=$(echo "$version" | awk -F . -v OFS=. '{ $NF = $NF + 1; print }')
+next_version=$(next_version "$version")
 
 rm -rf "$scratch"
 mkdir -p "$scratch" || exit 1
@@ -146,8 +160,7 @@ MANPAGER=cat MANWIDTH=80
 export MANPAGER MANWIDTH
 
 # The files of a release, README.md's "Getting it" list.
-release=$(sed -n 's/^- `\([^`]*<version>[^`]*\)`: .*/\1/p' "$source/README.md" |
-  sed "s/<version>/$version/g")
+release=$(release_files "$source/README.md" "$version")
 archive_of() {
   printf '%s\n' "$release" | grep -e "$1\$" | head -n 1
 }
@@ -256,7 +269,7 @@ run() {
   comm -23 "$scratch/tree.then" "$scratch/tree.now" > "$scratch/gone"
   if [ -s "$scratch/gone" ]; then
     removed_any=1
-    taken=$(comm -12 "$scratch/gone" "$scratch/tree.before" | sed 's/^\.//' | tr '\n' ' ' | sed 's/ $//')
+    taken=$(comm -12 "$scratch/gone" "$scratch/tree.before" | sed 's/^\.//' | words)
     [ -z "$taken" ] || bad "removes what the steps did not put in place: $taken"
   fi
   if [ "$status" -ne 0 ]; then

@@ -14,10 +14,9 @@
 # nmu      an NMU's entry on top of VERSION's (+nmu1)
 
 set -u
-usage() {
-  echo "usage: debian-uploads.sh [-r] release|bin-nmu|nmu SOURCE BUILD VERSION SCRATCH" >&2
-  exit 2
-}
+here=${0%/*}
+# shellcheck source=tests/lib.sh
+. "$here/lib.sh"
 hacking=no
 if [ "${1-}" = -r ]; then
   hacking=yes
@@ -27,14 +26,13 @@ fi
 kind=$1 source=$2 build=$3 version=$4 scratch=$5
 case $kind in
 release | bin-nmu | nmu) ;;
-*) usage ;;
+*) usage "$kind: no such upload" ;;
 esac
-[ -f "$source/debian/changelog" ] || usage
-# shellcheck source=tests/needs.sh
-. "${0%/*}/needs.sh"
+operands "$@"
+files "$source/debian/changelog"
+directories "$build"
 needs dch devscripts
 needs man man-db
-here=${0%/*}
 
 rm -rf "$scratch"
 mkdir -p "$scratch/source" || exit 1
@@ -46,7 +44,7 @@ export HOME
 unset DEBFULLNAME EMAIL NAME
 case $kind in
 release)
-  version=$(echo "$version" | awk -F . -v OFS=. '{ $NF = $NF + 1; print }')
+  version=$(next_version "$version")
   (cd "$scratch/source" && dch -m -v "$version" -D unstable "New release.")
   ;;
 bin-nmu)

@@ -8,15 +8,19 @@
 
 set -u
 set -f
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
 # shellcheck source=tests/verdict.sh
 . "${0%/*}/verdict.sh"
 # shellcheck source=tests/table.sh
 . "${0%/*}/table.sh"
+[ $# -eq 3 ] || usage
 table=$1 name=$2 program=$3
-table_row "$table" "$name" || exit 1
-
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+operands "$table" "$name" "$program"
+files "$table" "$program"
+# What the run leaves of its input is not looked at.
+rest_unchecked=-n
+row_scratch "$table" "$name"
 mkdir "$tmp/root" && cp "$program" "$tmp/root/bonus_calculator" || exit 1
 
 # Entering the machine's own root tells whether chroot is allowed, apart
@@ -30,8 +34,6 @@ else
   exit 77
 fi
 
-# What the run leaves of its input is not looked at.
-row_files "$tmp" && rm -f "$tmp/rest-want" || exit 1
 # shellcheck disable=SC2086
 $enter "$tmp/root" /bonus_calculator $row_args < "$tmp/in" > "$tmp/out" 2> "$tmp/err"
 verdict $? "$table:$row_number: row $name, in an empty root"

@@ -1,4 +1,6 @@
-// The oracle of the sweeps, the schedule of exact-bonus.h as a program:
+// The schedule of exact-bonus.h as a program.  It is the oracle of the
+// sweeps, and gives the schedule that figures.sh renders the documents'
+// tables from.
 //
 //   exact-bonus          for each amount on standard input, one a line,
 //                        the line "AMOUNT BONUS", the bonus worked out in

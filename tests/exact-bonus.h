@@ -1,10 +1,11 @@
-// The schedule in exact integers: the bonus worked out with rates in
-// hundredths of a per cent, which hold any rate of up to two decimals
-// (1.25 % is 125), and C's integer division, which truncates toward zero as the
-// program must.  The oracle of the tests that run the program's main
-// in-process (the exhaustive test and the fuzzer) and, as the program
-// exact-bonus.cpp, of the sweeps and of the documents' tables.  It uses no library at all, not even
-// the C library.
+// The schedule in exact integers.  Rates are in hundredths of a per
+// cent, which hold any rate of up to two decimals (1.25 % is 125).  C's
+// integer division truncates toward zero, as the program must.
+//
+// This is the oracle of the tests that run the program's main in-process:
+// the exhaustive test and the fuzzer.  As the program exact-bonus.cpp, it
+// is the oracle of the sweeps and of the documents' tables.  It uses no
+// library at all, not even the C library.
 
 #ifndef EXACT_BONUS_H
 #define EXACT_BONUS_H

@@ -1,11 +1,11 @@
 #!/bin/sh
-# The check of the documents, figures.sh, held to fixtures of its own: each
-# fixture in DIR passes as it stands, and each edit of DIR/plants.txt,
-# made alone in a copy of its fixture, fails with the message it names at
-# a line, or passes where it is an edit of layout or wording.  The
-# fixtures have a schedule of their own, DIR/schedule.txt, and a stand-in
-# for the program, DIR/bonus.awk, so that a change to the program's
-# schedule leaves them be.
+# The check of the documents, figures.sh, held to fixtures of its own.
+# Each fixture in DIR passes as it stands.  Each edit of
+# DIR/fixture-edits.txt, made alone in a copy of its fixture, fails with
+# the message it names, at a line, or passes where it is an edit of
+# layout or wording.  The fixtures have a schedule of their own,
+# DIR/schedule.txt, and a stand-in for the program, DIR/bonus.awk, so
+# that a change to the program's schedule leaves them be.
 #
 #   figures-self-test.sh DIR [PART/PARTS]
 #
@@ -14,10 +14,15 @@
 
 set -u
 here=${0%/*}
-dir=$1 part=${2:-1/1}
-parts=${part#*/} part=${part%/*}
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+# shellcheck source=tests/lib.sh
+. "$here/lib.sh"
+[ $# -ge 1 ] && [ $# -le 2 ] || usage
+dir=$1
+operands "$dir"
+directories "$dir"
+files "$dir/fixture-edits.txt" "$dir/schedule.txt" "$dir/bonus.awk" "$dir/fixture-not-figures.txt"
+part_of "${2:-1/1}"
+temporary_dir
 failed=0 ran=0
 
 # check FIXTURE: the check run on FIXTURE in the scratch copy, which holds
@@ -25,31 +30,29 @@ failed=0 ran=0
 check() {
   document=$1
   shift
-  (cd "$tmp/copy" && sh "$here/figures.sh" -l not-figures.txt -d "$fixtures" -s "$dir/schedule.txt" "$document" \
+  (cd "$tmp/copy" && sh "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" -s "$dir/schedule.txt" "$document" \
     "$tmp/stand-in") > "$tmp/said" 2>&1
 }
 # The check runs in the scratch copy: every path from here.
 case $here in /*) ;; *) here=$PWD/$here ;; esac
 case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
 
-# shellcheck source=tests/command.sh
-. "$here/command.sh"
 write_command "$tmp/stand-in" awk -v schedule="$dir/schedule.txt" -f "$dir/bonus.awk" || exit 1
 mkdir "$tmp/copy"
-cp "$dir"/good.* "$dir/not-figures.txt" "$tmp/copy/"
+cp "$dir"/good.* "$dir/fixture-not-figures.txt" "$tmp/copy/"
 fixtures=$(cd "$dir" && echo good.*)
 # mine: this part's run, counted in $job.
 job=0
 mine() {
   job=$((job + 1))
-  [ $(((job - 1) % parts + 1)) -eq "$part" ]
+  in_part "$job"
 }
 for fixture in "$tmp"/copy/good.*; do
   mine || continue
   fixture=${fixture##*/}
   ran=$((ran + 1))
   if ! check "$fixture"; then
-    echo "$fixture fails as it stands:"
+    echo "$dir/$fixture: fails as it stands:"
     sed 's/^/    /' "$tmp/said"
     failed=$((failed + 1))
   fi
@@ -60,7 +63,7 @@ while IFS= read -r entry; do
   at=$((at + 1))
   case $entry in '#'* | '') continue ;; esac
   mine || continue
-  where="$dir/plants.txt:$at"
+  where="$dir/fixture-edits.txt:$at"
   fixture=${entry%% ~ *} rest=${entry#* ~ }
   from=${rest%% ~ *} rest=${rest#* ~ }
   to=${rest%% ~ *} message=${rest#* ~ }
@@ -103,7 +106,7 @@ while IFS= read -r entry; do
   fi
   sed 's/^/    /' "$tmp/said"
   failed=$((failed + 1))
-done < "$dir/plants.txt"
+done < "$dir/fixture-edits.txt"
 
 echo "$ran fixtures and edits, $failed wrong"
 [ "$ran" -gt 0 ] && [ "$failed" -eq 0 ]

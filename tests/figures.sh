@@ -59,26 +59,34 @@
 
 set -u
 here=${0%/*}
-# shellcheck source=tests/command.sh
-. "$here/command.sh"
+# shellcheck source=tests/lib.sh
+. "$here/lib.sh"
 cmd_runner='' platform=posix verbose=no listed=$here/not-figures.txt oracle='' schedule='' documents=''
-while :; do
+while [ $# -gt 0 ]; do
+  case $1 in
+  -w | -l | -o | -s | -d) [ $# -ge 2 ] || usage "$1 takes a value" ;;
+  esac
   case $1 in
   -v) verbose=yes; shift ;;
-  -w) cmd_runner=$2 platform=windows; shift 2 ;;
+  -w) cmd_runner=$2 platform=windows; runnable "$2"; shift 2 ;;
   -l) listed=$2; shift 2 ;;
   -o) oracle=$2; shift 2 ;;
   -s) schedule=$2; shift 2 ;;
   -d) documents=$2; shift 2 ;;
+  -*) usage "$1: no such option" ;;
   *) break ;;
   esac
 done
+[ $# -ge 2 ] || usage
+[ -n "$oracle$schedule" ] || usage "no -o ORACLE or -s SCHEDULE"
 document=$1
 shift
+operands "$document"
+files "$document" "$listed" ${oracle:+"$oracle"} ${schedule:+"$schedule"}
+runnable "$1"
 case $oracle in /* | '') ;; *) oracle=$PWD/$oracle ;; esac
 
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 
 # The program's words, and the oracle's, behind the same emulator, as
 # commands that run from any directory.
@@ -140,6 +148,7 @@ ps() {
     set -- ${1#Set-Content }
     file=$1
     shift
+    # GNU sed, as on Debian: \n in a replacement is a line end.
     printf '%s\n' "$*" | sed 's/, /\n/g;s/$/\r/' > "$block_dir/$file"
   elif printf '%s\n' "$1" |
     grep -Eq "^Get-Content [^ ]+ \| ForEach-Object \{ \"\\\$_ \" \+ \(\\\$_ \| $prog\) \}\$"; then

@@ -6,13 +6,17 @@
 
 set -u
 set -f
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
 # shellcheck source=tests/table.sh
 . "${0%/*}/table.sh"
+[ $# -eq 2 ] || usage
 table=$1 dir=$2
+operands "$@"
+files "$table"
 
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 names=$(table_names "$table") || exit 1
 for name in $names; do
   table_row "$table" "$name" && row_files "$tmp" && mv "$tmp/in" "$dir/$name" || exit 1

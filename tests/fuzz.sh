@@ -7,19 +7,28 @@
 #
 # libFuzzer runs every input of its corpora before it fuzzes, so the
 # regressions are replayed once, with the seeds, before the fuzzing, and
-# a fault they catch ends the run there.  It cuts an input longer than -max_len when it loads it, so
-# -max_len is at least the longest of them.
+# a fault they catch ends the run there.  It cuts an input longer than
+# -max_len when it loads it, so -max_len is at least the longest of them.
 #
 # Fails on any finding, and shows the input that caused it in hex.
 
 set -u
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+[ $# -eq 5 ] || usage
 fuzzer=$1 regressions=$2 seeds=$3 scratch=$4 seconds=$5
+operands "$@"
+runnable "$fuzzer"
+directories "$regressions" "$seeds"
+case $seconds in
+'' | *[!0-9]*) usage "$seconds: not a number of seconds" ;;
+esac
 
 show() {
   for input in "$scratch"/crash-* "$scratch"/leak-* "$scratch"/timeout-* \
                "$scratch"/oom-* "$scratch"/slow-unit-*; do
     [ -f "$input" ] || continue
-    echo "finding kept in $input:"
+    echo "$input: a finding, kept:"
     od -A d -t x1 -c "$input"
   done
 }

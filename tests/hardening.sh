@@ -26,14 +26,20 @@
 #     does not ask for it (a build for another processor never can).
 
 set -eu
-# The tools this reads run in the C locale, whatever the caller's, so
-# that they write what it expects, untranslated.
-LC_ALL=C
-export LC_ALL
-# shellcheck source=tests/needs.sh
-. "${0%/*}/needs.sh"
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+c_locale
+[ $# -ge 2 ] || usage
 program=$1 commands=$2
 shift 2
+operands "$program" "$commands"
+files "$program" "$commands"
+for option in "$@"; do
+  case $option in
+  --no*) ;;
+  *) usage "$option: not a hardening-check option that leaves a check out" ;;
+  esac
+done
 needs hardening-check devscripts
 
 # The program's object is built in its target's directory, named by CMake
@@ -57,14 +63,14 @@ for word in $command; do
   esac
 done
 if [ "$protector" != -fstack-protector-strong ]; then
-  echo "not compiled with -fstack-protector-strong"
+  echo "$commands: the program's compile command lacks -fstack-protector-strong"
   exit 1
 fi
 if [ "$optimize" = 0 ]; then
   echo "unoptimized: fortified calls are not asked for, nor checked"
   set -- "$@" --nofortify
 elif ! [ "$fortify" -ge 2 ] 2> /dev/null; then
-  echo "optimized but not compiled with -D_FORTIFY_SOURCE=2"
+  echo "$commands: the program's compile command optimizes, but lacks -D_FORTIFY_SOURCE=2"
   exit 1
 fi
 

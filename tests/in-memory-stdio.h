@@ -92,11 +92,12 @@ const int in_memory_sigpipe_expected = 1;
 const int in_memory_sigpipe_expected = 0;
 #endif
 
-// Whether the run just made was right: it handed printf BONUS in one call
-// (printf itself has seen to the format), returned 0 (STATUS), left the
-// rest of its input from byte REST_START on, pushed back only the
-// character it had just read and ignored SIGPIPE.  BONUS is a long long, so that an exact figure
-// out of the int range cannot match by wrapping.
+// Whether the run just made was right.  It handed printf BONUS in one
+// call (printf itself has seen to the format) and returned 0 (STATUS).
+// It left the rest of its input from byte REST_START on, pushed back
+// only the character it had just read, and ignored SIGPIPE.  BONUS is a
+// long long, so that an exact figure out of the int range cannot match
+// by wrapping.
 inline bool in_memory_run_right(int status, long long bonus, size_t rest_start)
 {
   const struct in_memory_stdio *s = in_memory_stdio_state();

@@ -17,21 +17,28 @@
 #      has no dynamic section: it needs nothing at all beside it
 
 set -u
-# The tools this reads run in the C locale, whatever the caller's, so
-# that they write what it expects, untranslated.
-LC_ALL=C
-export LC_ALL
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+c_locale
+[ $# -ge 3 ] || usage
 format=$1 tool=$2 program=$3 imports=${4-}
+case $format in
+elf | static) [ $# -eq 3 ] || usage ;;
+pe) [ $# -eq 4 ] || usage ;;
+*) usage "$format: no such format" ;;
+esac
+operands "$@"
+runnable "$tool"
+files "$program" ${imports:+"$imports"}
 
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 
 fail=0
 # unexpected WHAT PATTERN: fail on every line of $tmp/list that PATTERN
 # does not match.
 unexpected() {
   if grep -v -i -x -E "$2" "$tmp/list" > "$tmp/bad"; then
-    echo "unexpected $1:"
+    echo "$program: unexpected $1:"
     cat "$tmp/bad"
     fail=1
   fi
@@ -39,7 +46,7 @@ unexpected() {
 # present TEXT: fail unless the headers hold TEXT.
 present() {
   if ! grep -q -e "$1" "$tmp/headers"; then
-    echo "missing from the headers: $1"
+    echo "$program: missing from the headers: $1"
     fail=1
   fi
 }
@@ -53,15 +60,11 @@ elf)
   # A dynamic program names its C library; were the list empty because
   # the headers changed form, nothing above would have been checked.
   if ! grep -q 'no dynamic section' "$tmp/headers" && ! grep -q -x 'libc\.so\.6' "$tmp/list"; then
-    echo "libc.so.6 is not among the NEEDED entries"
+    echo "$program: libc.so.6 is not among the NEEDED entries"
     fail=1
   fi
   ;;
 pe)
-  if [ -z "$imports" ]; then
-    echo "libraries.sh pe needs the list of allowed imports" >&2
-    exit 2
-  fi
   "$tool" -f -p "$program" > "$tmp/headers" || exit 1
   sed -n 's/^[[:space:]]*DLL Name: //p' "$tmp/headers" > "$tmp/list"
   echo "DLLs: $(paste -s -d ' ' "$tmp/list")"
@@ -80,11 +83,11 @@ pe)
   # Were nothing read, because objdump's layout changed, nothing would
   # have been checked.
   if ! [ -s "$tmp/imports" ] || ! [ -s "$tmp/allowed" ]; then
-    echo "no imports read from the headers or from $imports"
+    echo "$program: no imports read from the headers or from $imports"
     fail=1
   fi
   if LC_ALL=C comm -23 "$tmp/imports" "$tmp/allowed" > "$tmp/bad" && [ -s "$tmp/bad" ]; then
-    echo "imports not known to be on Windows XP (see $imports):"
+    echo "$program: imports not known to be on Windows XP (see $imports):"
     cat "$tmp/bad"
     fail=1
   fi
@@ -96,12 +99,12 @@ pe)
   case $major.$minor in
   [0-9].[0-9] | [0-9].[0-9][0-9] | [0-9][0-9].[0-9] | [0-9][0-9].[0-9][0-9])
     if [ "$major" -gt 5 ] || { [ "$major" -eq 5 ] && [ "$minor" -gt 1 ]; }; then
-      echo "subsystem version $major.$minor is later than Windows XP's 5.1"
+      echo "$program: subsystem version $major.$minor is later than Windows XP's 5.1"
       fail=1
     fi
     ;;
   *)
-    echo "no subsystem version in the headers"
+    echo "$program: no subsystem version in the headers"
     fail=1
     ;;
   esac
@@ -113,15 +116,11 @@ pe)
 static)
   "$tool" --program-headers --wide "$program" > "$tmp/headers" || exit 1
   if grep -E 'INTERP|DYNAMIC' "$tmp/headers"; then
-    echo "the program asks for a dynamic loader or has a dynamic section"
+    echo "$program: asks for a dynamic loader or has a dynamic section"
     fail=1
   fi
   # Were the headers read as nothing, nothing would have been checked.
   present LOAD
-  ;;
-*)
-  echo "unknown format $format" >&2
-  exit 2
   ;;
 esac
 exit $fail

@@ -5,22 +5,25 @@
 #   lint-shell.sh SOURCE-DIR [GIT]
 #
 # A shell script is a file whose first line runs sh, bash, dash or ksh,
-# directly or through env, or whose name ends in .sh.  In a git checkout
-# (with GIT given) the files looked at are those git tracks or would
-# track, so that a new script is checked before it is committed; anywhere
-# else, such as the copy a Debian package is built from, every file under
-# SOURCE-DIR, leaving out build trees (a directory holding
+# directly or through env, or whose name ends in .sh.  In a git checkout,
+# with GIT given, it looks at the files git tracks or would track, so
+# that a new script is checked before it is committed.  Anywhere else,
+# such as the copy a Debian package is built from, it looks at every file
+# under SOURCE-DIR but the build trees (a directory holding
 # CMakeCache.txt).  A deliberate exception is marked in the script
 # itself, with a "# shellcheck disable=SCnnnn" line that says why.
 
 set -u
-# shellcheck source=tests/needs.sh
-. "${0%/*}/needs.sh"
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+[ $# -ge 1 ] && [ $# -le 2 ] || usage
 source=$1 git=${2-}
+operands "$@"
+directories "$source"
+[ -z "$git" ] || runnable "$git"
 needs shellcheck shellcheck
 
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 
 cd "$source" || exit 1
 if [ -n "$git" ] && [ -e .git ]; then
@@ -50,7 +53,7 @@ done < "$tmp/list"
 # Were none found, because the tree was not where it was looked for,
 # nothing would have been checked.
 if [ $# -eq 0 ]; then
-  echo "no shell scripts found under $source"
+  echo "$source: no shell scripts found"
   exit 1
 fi
 echo "$# scripts:" "$@"

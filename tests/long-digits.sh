@@ -10,37 +10,31 @@
 #          beyond it: for a row whose amount clamps
 #
 # Standard input is a file.  The test passes when the run gives what the
-# row says: standard output, the rest of the file (-n leaves the rest
-# unchecked, for a C library that does not give back at exit what it has
-# read ahead), an empty standard error and the exit status 0.
+# row says: its standard output and the rest of the file, an empty
+# standard error and the exit status 0.  -n leaves the rest unchecked,
+# as run-case.sh's -n does.
 
 set -u
 set -f
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
 # shellcheck source=tests/verdict.sh
 . "${0%/*}/verdict.sh"
 # shellcheck source=tests/table.sh
 . "${0%/*}/table.sh"
-rest_checked=yes
-if [ "$1" = -n ]; then
-  rest_checked=
-  shift
-fi
+if rest_option "${1-}"; then shift; fi
+[ $# -ge 4 ] || usage
 run=$1 table=$2 name=$3
 shift 3
 case $run in
 zeros) digit=0 count=100000 ;;
 nines) digit=9 count=100001 ;;
-*)
-  echo "unknown case $run" >&2
-  exit 2
-  ;;
+*) usage "$run: no such run" ;;
 esac
-table_row "$table" "$name" || exit 1
-
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
-row_files "$tmp" || exit 1
-[ -n "$rest_checked" ] || rm -f "$tmp/rest-want"
+operands "$table" "$name"
+files "$table"
+runnable "$1"
+row_scratch "$table" "$name"
 {
   awk -v count="$count" -v digit="$digit" \
     'BEGIN { for (i = 0; i < count; ++i) printf "%s", digit }'

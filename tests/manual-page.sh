@@ -17,13 +17,19 @@
 #         pages are found as they were
 
 set -u
-# The tools this reads run in the C locale, whatever the caller's, so
-# that they write what it expects, untranslated.
-LC_ALL=C
-export LC_ALL
-# shellcheck source=tests/needs.sh
-. "${0%/*}/needs.sh"
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+c_locale
+[ $# -ge 2 ] || usage
 check=$1 page=$2
+case $check in
+render) [ $# -eq 3 ] || usage ;;
+lint) [ $# -eq 2 ] || usage ;;
+manpath) [ $# -ge 3 ] || usage ;;
+*) usage "$check: no such check" ;;
+esac
+operands "$@"
+files "$page"
 fail=0
 
 case $check in
@@ -33,45 +39,46 @@ render)
   # With tbl, which man runs as the page's first line asks: groff 1.24
   # warns of every table rendered without it.
   if ! warnings=$(groff -t -man -ww -z "$page" 2>&1); then
-    printf 'groff failed:\n%s\n' "$warnings"
+    printf '%s: groff failed:\n%s\n' "$page" "$warnings"
     fail=1
   elif [ -n "$warnings" ]; then
-    printf 'groff warns:\n%s\n' "$warnings"
+    printf '%s: groff warns:\n%s\n' "$page" "$warnings"
     fail=1
   fi
   # man sets the line length to the terminal's width; -P-cbou leaves plain
   # text, one column a character.
   if ! text=$(groff -t -man -Tascii -P-cbou -rLL=80n -rLT=80n "$page"); then
-    echo "groff failed to render the page"
+    echo "$page: groff failed to render it"
     fail=1
   fi
   wide=$(printf '%s\n' "$text" | grep -n '.\{81\}')
   if [ -n "$wide" ]; then
-    printf 'wider than 80 columns:\n%s\n' "$wide"
+    printf '%s: these lines, as rendered, are wider than 80 columns:\n%s\n' "$page" "$wide"
     fail=1
   fi
   if ! grep -q "^\.TH .* \"bonus_calculator $version\" " "$page"; then
-    echo ".TH does not carry the version $version"
+    echo "$(line_of "$page" '^\.TH'): .TH does not carry the version $version"
     fail=1
   fi
   ;;
 lint)
   needs mandoc mandoc
   if ! lint=$(mandoc -T lint -W warning "$page" 2>&1); then
-    printf 'mandoc -T lint:\n%s\n' "$lint"
+    printf '%s: mandoc -T lint:\n%s\n' "$page" "$lint"
     fail=1
   fi
   ;;
 manpath)
-  needs man man-db
   shift 2
-  tmp=$(mktemp -d) || exit 1
-  trap 'rm -rf "$tmp"' EXIT
+  files "$@"
+  needs man man-db
+  temporary_dir
   mkdir -p "$tmp/folder/share/man/man1"
   cp "$page" "$tmp/folder/share/man/man1/bonus_calculator.1" || exit 1
   unset MANPATH
   before=$(cd "$tmp/folder" && manpath 2> /dev/null)
   for document in "$@"; do
+    at=$(line_of "$document" '^ *export MANPATH=')
     line=$(sed -n 's/^ *\(export MANPATH=.*\)/\1/p' "$document")
     if [ -z "$line" ]; then
       echo "$document: no line that sets MANPATH"
@@ -82,19 +89,15 @@ manpath)
     found=$(cd "$tmp/folder" && sh -c "$line"'
       man -w bonus_calculator && manpath 2> /dev/null')
     if [ "$(printf '%s\n' "$found" | head -n 1)" != "$tmp/folder/share/man/man1/bonus_calculator.1" ]; then
-      printf '  man -w bonus_calculator then finds:\n%s\n' "$found"
+      printf '%s: man -w bonus_calculator then finds:\n%s\n' "$at" "$found"
       fail=1
     fi
     after=$(printf '%s\n' "$found" | sed -n 2p)
     if [ "$after" != "$tmp/folder/share/man:$before" ]; then
-      printf '  man searched %s, and then searches %s\n' "$before" "$after"
+      printf '%s: man searched %s, and then searches %s\n' "$at" "$before" "$after"
       fail=1
     fi
   done
-  ;;
-*)
-  echo "unknown check $check" >&2
-  exit 2
   ;;
 esac
 exit $fail

@@ -7,7 +7,12 @@
 #   readme-list.sh README
 
 set -eu
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+[ $# -eq 1 ] || usage
+operands "$1"
+files "$1"
 tr -d '\r' < "$1" |
   awk '/^This folder holds:$/ { list = 1; next }
        list && /^[ \t]+[^ \t]/ { print $1; seen = 1; next }
-       list && seen { exit }' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'
+       list && seen { exit }' | words

@@ -7,13 +7,16 @@
 # error and exits with status 0.
 
 set -u
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
 # shellcheck source=tests/verdict.sh
 . "${0%/*}/verdict.sh"
+[ $# -ge 2 ] || usage
 stream=$1
 shift
+runnable "$1"
 
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 printf '250000' > "$tmp/in"
 
 case $stream in
@@ -46,9 +49,8 @@ broken-pipe)
   status=$?
   ;;
 *)
-  echo "unknown case $stream" >&2
-  exit 2
+  usage "$stream: no such case"
   ;;
 esac
 
-verdict "$status" "tests/streams.sh: $stream"
+verdict "$status" "$(case_line "$stream"): $stream"

@@ -20,15 +20,21 @@
 
 set -u
 set -f
-# shellcheck source=tests/command.sh
-. "${0%/*}/command.sh"
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+[ $# -ge 4 ] || usage
 set=$1
-part=${2%/*} parts=${2#*/}
+case $set in
+limits | ends | stride | bands) ;;
+*) usage "$set: no such set" ;;
+esac
+part_of "$2"
 oracle_file=$3
 shift 3
+files "$oracle_file"
+runnable "$1"
 
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+temporary_dir
 write_command "$tmp/program" "$@" || exit 1
 count=$# at=0
 for word in "$@"; do
@@ -43,7 +49,7 @@ oracle=$tmp/oracle
 
 # The band limits, from the oracle, for the sets that gather around them.
 limits=$("$oracle" limits | tr -d '\r') || exit 1
-[ -n "$limits" ] || { echo "the oracle gave no limits"; exit 1; }
+[ -n "$limits" ] || { echo "$oracle_file: gave no limits"; exit 1; }
 
 # steps FIRST LAST STEP: FIRST, FIRST + STEP and so on, up to LAST.
 steps() {
@@ -78,17 +84,13 @@ amounts() {
     # hold about a hundred amounts each.
     steps -1000 2000000 997
     ;;
-  *)
-    echo "unknown set $set" >&2
-    exit 2
-    ;;
   esac
 }
 
 index=0
 for amount in $(amounts); do
   index=$((index + 1))
-  if [ $(((index - part) % parts)) -eq 0 ]; then
+  if in_part "$index"; then
     echo "$amount"
   fi
 done > "$tmp/amounts"
@@ -96,17 +98,19 @@ done > "$tmp/amounts"
 # One run of the oracle for the whole part; a Windows oracle ends its
 # lines in CR LF.
 "$oracle" < "$tmp/amounts" > "$tmp/oracle.out" || {
-  echo "the oracle failed"
+  echo "$oracle_file: failed"
   exit 1
 }
 tr -d '\r' < "$tmp/oracle.out" > "$tmp/expected"
 if [ "$(wc -l < "$tmp/expected")" -ne "$(wc -l < "$tmp/amounts")" ]; then
-  echo "the oracle gave $(wc -l < "$tmp/expected") bonuses for $(wc -l < "$tmp/amounts") amounts"
+  echo "$oracle_file: gave $(wc -l < "$tmp/expected") bonuses for $(wc -l < "$tmp/amounts") amounts"
   exit 1
 fi
 
 # The first few wrong amounts are shown, then how many there were in all:
-# a wrong rate makes every amount of its band wrong.
+# a wrong rate makes every amount of its band wrong.  A failure names the
+# set's line here, which says how its amounts are chosen.
+where=$(case_line "$set")
 shown=10
 checked=0 failed=0
 while read -r amount want; do
@@ -116,13 +120,13 @@ while read -r amount want; do
   if [ "$got" != "$want" ] || [ "$status" -ne 0 ]; then
     failed=$((failed + 1))
     if [ "$failed" -le "$shown" ]; then
-      echo "amount $amount: expected $want (tests/exact-bonus.h), got $got (exit status $status)"
+      echo "$where: amount $amount: expected $want (tests/exact-bonus.h), got $got (exit status $status)"
     fi
   fi
   checked=$((checked + 1))
 done < "$tmp/expected"
 if [ "$failed" -gt "$shown" ]; then
-  echo "... and $((failed - shown)) more wrong amounts"
+  echo "$where: ... and $((failed - shown)) more wrong amounts"
 fi
 echo "$set $part/$parts: $checked amounts, $failed wrong"
 [ "$failed" -eq 0 ] && [ "$checked" -gt 0 ]

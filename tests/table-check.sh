@@ -8,10 +8,19 @@
 
 set -u
 set -f
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
 # shellcheck source=tests/table.sh
 . "${0%/*}/table.sh"
-tmp=$(mktemp -d) || exit 1
-trap 'rm -rf "$tmp"' EXIT
+[ $# -eq 0 ] || usage
+me=$0
+case $me in /*) ;; *) me=$PWD/$me ;; esac
+# at TEXT: where a failure stands, the fixture's first line in this
+# script that starts with TEXT.
+at() {
+  line_of "$me" "^$1"
+}
+temporary_dir
 cd "$tmp" || exit 1
 
 cat > table << 'EOF_TABLE'
@@ -37,12 +46,12 @@ EOF_WANT
 
 fail=0
 if table_names table > names 2> got; then
-  echo "table_names read the table with its malformed rows:"
+  echo "$(at "cat > table"): table_names read the table with its malformed rows:"
   cat names
   fail=1
 fi
 if ! cmp -s got want; then
-  echo "table_names said:"
+  echo "$(at "cat > want"): table_names said:"
   cat got
   echo "where it should say:"
   cat want
@@ -52,23 +61,23 @@ fi
 # Each malformed row, asked for by name, is refused with its own line.
 for name in unclosed.input unclosed.rest too-few no-fields joined; do
   if table_row table "$name" 2> got; then
-    echo "table_row read the malformed row $name"
+    echo "$(at "$name "): table_row read the malformed row $name"
     fail=1
   elif ! grep -F ": row $name: " want | cmp -s - got; then
-    echo "table_row $name said:"
+    echo "$(at "$name "): table_row $name said:"
     cat got
     fail=1
   fi
 done
 
 # A well-formed row is read as before; its arguments are words, split as
-# case.sh splits them.
+# run-case.sh splits them.
 # shellcheck disable=SC2086
 if ! table_row table good.rest; then
-  echo "table_row refused the row good.rest"
+  echo "$(at "good.rest "): table_row refused the row good.rest"
   fail=1
 elif [ "$row_number:$row_input:$row_output:$row_has_rest:$row_rest:$(echo $row_args)" != "4:1 x:0:yes: x:-a b" ]; then
-  echo "table_row read good.rest as: line $row_number, input \"$row_input\", output \"$row_output\"," \
+  echo "$(at "good.rest "): table_row read good.rest as: line $row_number, input \"$row_input\", output \"$row_output\"," \
     "rest \"$row_rest\" (given: \"$row_has_rest\"), arguments \"$row_args\""
   fail=1
 fi

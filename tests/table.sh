@@ -58,7 +58,7 @@ table_row() {
     row_line=
   done < "$1"
   if [ -z "$row_line" ]; then
-    echo "no row named $2 in $1" >&2
+    echo "$1: no row named $2" >&2
     return 1
   fi
   row_line=${row_line#"$2"}
@@ -90,4 +90,27 @@ row_files() {
   if [ -n "$row_has_rest" ]; then
     printf -- "$row_rest" > "$1/rest-want"
   fi
+}
+
+# rest_option WORD: whether WORD is -n, which leaves the rest of the
+# input unchecked, for a C library that does not give back at exit what
+# it has read ahead.  rest_unchecked is then -n, and otherwise empty.  A
+# script that takes -n first shifts it off:
+#
+#   if rest_option "${1-}"; then shift; fi
+rest_option() {
+  rest_unchecked=
+  [ "$1" = -n ] || return 1
+  rest_unchecked=-n
+}
+
+# row_scratch TABLE NAME: the row called NAME, read (table_row), and its
+# files (row_files) in $tmp, lib.sh's temporary_dir, which the script
+# has sourced.  With rest_unchecked -n, the rest goes unchecked.
+# shellcheck disable=SC2154 # tmp is set by temporary_dir
+row_scratch() {
+  table_row "$1" "$2" || exit 1
+  temporary_dir
+  row_files "$tmp" || exit 1
+  [ -z "${rest_unchecked-}" ] || rm -f "$tmp/rest-want"
 }

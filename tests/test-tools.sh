@@ -1,6 +1,6 @@
 #!/bin/sh
 # The Debian packages of the tools the tests look for, each named where a
-# test looks for it, with "needs TOOL PACKAGE" (needs.sh).
+# test looks for it, with "needs TOOL PACKAGE" (lib.sh).
 #
 #   test-tools.sh packages TESTS-DIR
 #   test-tools.sh readme README TESTS-DIR
@@ -14,6 +14,23 @@
 #           the package's own run of the suite skips none
 
 set -u
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+mode=${1-}
+case $mode in
+packages)
+  [ $# -eq 2 ] || usage
+  operands "$2"
+  directories "$2"
+  ;;
+readme | control)
+  [ $# -eq 3 ] || usage
+  operands "$2" "$3"
+  files "$2"
+  directories "$3"
+  ;;
+*) usage ${1:+"$1: no such mode"} ;;
+esac
 # packages DIR: the packages the scripts in DIR name, one a line.
 packages() {
   sed -n 's/^ *needs [^ ]* \([^ ]*\)$/\1/p' "$1"/*.sh | LC_ALL=C sort -u
@@ -22,20 +39,20 @@ packages() {
 # exactly those the tests need; WHAT is what says so, and FAILURE the
 # line that says it does not.
 same() {
-  said=$(printf '%s\n' "$2" | sed '/^$/d' | LC_ALL=C sort -u | tr '\n' ' ')
-  needed=$(packages "$3" | tr '\n' ' ')
+  said=$(printf '%s\n' "$2" | sed '/^$/d' | LC_ALL=C sort -u | words)
+  needed=$(packages "$3" | words)
   echo "$1: $said"
   echo "the tests need: $needed"
-  [ -n "$needed" ] || { echo "no test names a package it needs"; exit 1; }
+  [ -n "$needed" ] || { echo "$3: no test names a package it needs"; exit 1; }
   [ "$said" = "$needed" ] || { echo "$4"; exit 1; }
 }
-case $1 in
+case $mode in
 packages)
   packages "$2"
   ;;
 readme)
   same "$2 installs" "$(sed -n 's/^ *sudo apt-get install //p' "$2" | tr ' ' '\n')" "$3" \
-    "$2 should install exactly what the tests need"
+    "$(line_of "$2" '^ *sudo apt-get install '): should install exactly what the tests need"
   ;;
 control)
   # The field and its continuation lines, one relation a line; the name
@@ -47,10 +64,6 @@ control)
     field { sub(/^Build-Depends:/, ""); print }
   ' "$2" | tr ',' '\n' | sed -n 's/^[[:space:]]*\([^[:space:]:]*\)[^[:space:]]*.*<!nocheck>.*/\1/p')
   same "$2's Build-Depends <!nocheck>" "$depends" "$3" \
-    "$2 should build-depend <!nocheck> on exactly what the tests need"
-  ;;
-*)
-  echo "unknown mode $1" >&2
-  exit 2
+    "$(line_of "$2" '^Build-Depends:'): should build-depend <!nocheck> on exactly what the tests need"
   ;;
 esac

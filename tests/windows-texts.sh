@@ -8,6 +8,11 @@
 #   windows-texts.sh TEXT...
 
 set -u
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+[ $# -ge 1 ] || usage
+operands "$@"
+files "$@"
 cr=$(printf '\r')
 fail=0
 for text in "$@"; do

@@ -8,8 +8,12 @@
 # milliseconds rather than seconds.
 
 set -u
+# shellcheck source=tests/lib.sh
+. "${0%/*}/lib.sh"
+[ $# -eq 1 ] || usage
 case $1 in
 start)
+  [ -n "${WINEPREFIX-}" ] || usage "WINEPREFIX is not set"
   # A server left from an earlier run would refuse to become persistent.
   wineserver --kill 2> /dev/null
   # The server and the services that wineboot starts outlive this script:
@@ -25,7 +29,6 @@ stop)
   wineserver --kill
   ;;
 *)
-  echo "usage: wine.sh start|stop" >&2
-  exit 2
+  usage "$1: no such command"
   ;;
 esac

@@ -1,18 +1,22 @@
 #!/bin/sh
-# Hold commands.sh to the fixture documents of commands-plants.txt: each
-# row's block, written into a document of its own, passes where the row
-# says nothing, and otherwise fails, saying what the row says after the
-# document's name.
+# Hold commands.sh to the fixture documents of commands-fixtures.txt.
+# Each row's block is written into a document of its own.  It passes
+# where the row says nothing.  Otherwise it fails, saying what the row
+# says, after the document's name.
 #
-#   commands-plants.sh TABLE SOURCE BUILD SCRATCH
+#   commands-self-test.sh TABLE SOURCE BUILD SCRATCH
 
 set -u
-# shellcheck source=tests/needs.sh
-. "${0%/*}/needs.sh"
+here=${0%/*}
+# shellcheck source=tests/lib.sh
+. "$here/lib.sh"
+[ $# -eq 4 ] || usage
+table=$1 source=$2 build=$3 scratch=$4
+operands "$@"
+files "$table"
+directories "$source" "$build"
 needs man man-db
 needs dch devscripts
-table=$1 source=$2 build=$3 scratch=$4
-here=${0%/*}
 fail=0
 rm -rf "$scratch"
 mkdir -p "$scratch/source/debian" || exit 1
@@ -30,12 +34,16 @@ bonus-calculator ($version) unstable; urgency=medium
 EOF
 source=$scratch/source
 n=0
-grep -v -e '^#' -e '^$' "$table" > "$scratch/rows"
+# Each row with its line in TABLE, "LINE:ROW".
+grep -n -v -e '^#' -e '^$' "$table" > "$scratch/rows"
 while IFS= read -r row; do
   n=$((n + 1))
+  where=$table:${row%%:*}
+  row=${row#*:}
   said=$(printf '%s\n' "$row" | sed 's/ *|.*//')
   block=$(printf '%s\n' "$row" | sed 's/^[^|]*| *//')
   document=$scratch/row$n.txt
+  # GNU sed, as on Debian: \n in a replacement is a line end.
   {
     echo "Row $n:"
     echo
@@ -46,19 +54,23 @@ while IFS= read -r row; do
   status=$?
   if [ -z "$said" ]; then
     if [ "$status" -ne 0 ]; then
-      printf 'row %d should pass: %s\n%s\n' "$n" "$block" "$output"
+      printf '%s: should pass: %s\n%s\n' "$where" "$block" "$output"
       fail=1
     else
-      printf 'row %d passes, as it should\n' "$n"
+      printf '%s: passes, as it should\n' "$where"
     fi
   elif [ "$status" -eq 0 ]; then
-    printf 'row %d should fail: %s\n%s\n' "$n" "$block" "$output"
+    printf '%s: should fail: %s\n%s\n' "$where" "$block" "$output"
     fail=1
   elif ! printf '%s\n' "$output" | grep -q -F -e "$document$said"; then
-    printf 'row %d should say "%s": %s\n%s\n' "$n" "$said" "$block" "$output"
+    printf '%s: should say "%s": %s\n%s\n' "$where" "$said" "$block" "$output"
     fail=1
   else
-    printf 'row %d fails, as it should: %s\n' "$n" "$said"
+    printf '%s: fails, as it should: %s\n' "$where" "$said"
   fi
 done < "$scratch/rows"
+if [ "$n" -eq 0 ]; then
+  echo "$table: no rows"
+  fail=1
+fi
 exit $fail
