@@ -237,6 +237,17 @@ while IFS='	' read -r kind line a b c d; do
       shows "$line" "\$ $command" "${want%.}" "${got%.}"
       ;;
     cmd)
+      # Wine's server, and the processes it starts, stand outside any
+      # namespace this makes: only the rule of words keeps a cmd example
+      # in its folder.  A path outside it has a drive, begins with "\",
+      # or climbs by "..".
+      outside=$(printf '%s\n' "$command" |
+        grep -o -E '[A-Za-z]:[\\/][^ <>|&"]*|(^|[ <>|&("=])\\[^ <>|&"]*|[^ <>|&"]*\.\.[^ <>|&"]*' |
+        sed 's/^[ <>|&("=]//' | words)
+      if [ -n "$outside" ]; then
+        fail "$line" "$command: names $outside, outside the example's folder: not run"
+        continue
+      fi
       if [ -z "$cmd_runner" ]; then
         echo "$document:$line: left out on posix: a cmd example runs in a Windows build"
         left=$((left + 1))
