@@ -42,6 +42,14 @@
 #                  tests, labels and install, which build and test
 #                  nothing
 #
+# A command runs in SCRATCH alone, as a user runs it (confinement, in
+# lib.sh).  One that names a path outside, each simple command of its
+# line read alone, fails before it runs, but for the absolute paths of a
+# command run as root, which sudo takes below root/.  Where the machine
+# allows a mount namespace, nothing outside SCRATCH can be written at
+# all; an install not run as root into the system's folders fails, as it
+# does for a user.
+#
 # How each command is taken, by its form:
 #
 #   cmake ..., ctest ...   run in source/, as shown (as root too, where
@@ -154,9 +162,6 @@ home=$root/home/user
 HOME=$home
 export HOME
 unset DEBEMAIL DEBFULLNAME EMAIL NAME MANPATH DESTDIR
-# The tools' temporary files stay in the scratch folder too.
-TMPDIR=$scratch/tmp
-export TMPDIR
 # man writes the page to its standard output, as to a pipe.
 MANPAGER=cat MANWIDTH=80
 export MANPAGER MANWIDTH
@@ -189,7 +194,7 @@ release_distribution=unstable
 
 # The machine as it is before the document's steps.
 mkdir -p "$root/usr/bin" "$root/usr/local/bin" "$root/usr/share/man/man1" "$home" \
-  "$scratch/bin" "$scratch/pack/${tarball%.tar.gz}" "$TMPDIR" || exit 1
+  "$scratch/bin" "$scratch/pack/${tarball%.tar.gz}" "$scratch/tmp" || exit 1
 echo "the Debian package's program" > "$root/usr/bin/bonus_calculator"
 echo "the Debian package's page" > "$root/usr/share/man/man1/bonus_calculator.1.gz"
 DESTDIR='' cmake --install "$build" --prefix "$scratch/pack/${tarball%.tar.gz}" > "$scratch/install.log" 2>&1 ||
@@ -311,12 +316,14 @@ run() {
   fi
 }
 # as_shown DIR: $command run in DIR by sh, as a user runs it, with sudo
-# and the tools on PATH, confined to the scratch folder.  Where only the
-# rule of words keeps it there, as root, an install goes below $system,
-# which stands for the system's folders that a user may not write.
+# on PATH, confined to the scratch folder, its tools' temporary files
+# there too.  Where only the rule of words keeps it there, as root, an
+# install goes below $system, which stands for the system's folders that
+# a user may not write.
 as_shown() (
   cd "$1" || exit 1
-  PATH=$scratch/bin:$PATH
+  PATH=$scratch/bin:$PATH TMPDIR=$scratch/tmp
+  export TMPDIR
   [ -z "$system" ] || { DESTDIR=$system; export DESTDIR; }
   confined "$scratch" sh -c "$command" < /dev/null
 )

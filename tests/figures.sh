@@ -90,7 +90,14 @@ runnable "$1"
 case $oracle in /* | '') ;; *) oracle=$PWD/$oracle ;; esac
 
 temporary_dir
-confinement "$tmp"
+# Under Wine, a Windows program's files are opened by Wine's server,
+# which stands outside any mount namespace made here: there the rule of
+# words alone keeps an example in its folder (lib.sh).
+if [ "$platform" = windows ]; then
+  confine=words
+else
+  confinement "$tmp"
+fi
 
 # The program's words, and the oracle's, behind the same emulator, as
 # commands that run from any directory.
@@ -233,14 +240,13 @@ while IFS='	' read -r kind line a b c d; do
       fi
       # Whole, the line ends at the end too: a mark after them keeps them.
       want=$(cat "$tmp/$id.want"; echo .)
-      got=$(cd "$block_dir" && TMPDIR=$block_dir && export TMPDIR && confined "$block_dir" sh -c "$command" 2>&1 < /dev/null; echo .)
+      got=$(cd "$block_dir" && confined "$block_dir" sh -c "$command" 2>&1 < /dev/null; echo .)
       shows "$line" "\$ $command" "${want%.}" "${got%.}"
       ;;
     cmd)
-      # Wine's server, and the processes it starts, stand outside any
-      # namespace this makes: only the rule of words keeps a cmd example
-      # in its folder.  A path outside it has a drive, begins with "\",
-      # or climbs by "..".
+      # Only the rule of words keeps a cmd example in its folder, as
+      # above: a path outside it has a drive, begins with "\", or climbs
+      # by "..".
       outside=$(printf '%s\n' "$command" |
         grep -o -E '[A-Za-z]:[\\/][^ <>|&"]*|(^|[ <>|&("=])\\[^ <>|&"]*|[^ <>|&"]*\.\.[^ <>|&"]*' |
         sed 's/^[ <>|&("=]//' | words)
