@@ -28,7 +28,7 @@
 #
 #   root/          the machine as the commands see it: a command run as
 #                  root (sudo) has its absolute paths below root/, and
-#                  every install its DESTDIR there.  It holds beforehand, as
+#                  its install's DESTDIR there.  It holds beforehand, as
 #                  a machine might, the Debian package's program and
 #                  page, an empty /usr/local/bin, and the user's
 #                  download folder, root/home/user, with the static
@@ -41,6 +41,14 @@
 #                  (commands-stand-in.cmake), with BUILD's targets,
 #                  tests, labels and install, which build and test
 #                  nothing
+#
+# A command runs in SCRATCH alone, as a user runs it (confinement, in
+# lib.sh).  One that names a path outside, each simple command of its
+# line read alone, fails before it runs, but for the absolute paths of a
+# command run as root, which sudo takes below root/.  Where the machine
+# allows a mount namespace, nothing outside SCRATCH can be written at
+# all; an install not run as root into the system's folders fails, as it
+# does for a user.
 #
 # How each command is taken, by its form:
 #
@@ -75,7 +83,9 @@
 #                          release command runs it.  Its options must be
 #                          ones it knows
 #   apt-get, apt           need root and the network.  The subcommand
-#                          must be one the tool knows; a path argument
+#                          must be one the tool knows; a path argument,
+#                          as apt takes one (./ or a word with a slash;
+#                          ., or a bare name.deb, is a package's name),
 #                          must be the source tree, holding
 #                          debian/control, or the package that
 #                          dpkg-buildpackage writes beside it, named by
@@ -151,10 +161,7 @@ root=$scratch/root
 home=$root/home/user
 HOME=$home
 export HOME
-unset DEBEMAIL DEBFULLNAME EMAIL NAME MANPATH
-# An install, by root or not, goes below root/ too.
-DESTDIR=$root
-export DESTDIR
+unset DEBEMAIL DEBFULLNAME EMAIL NAME MANPATH DESTDIR
 # man writes the page to its standard output, as to a pipe.
 MANPAGER=cat MANWIDTH=80
 export MANPAGER MANWIDTH
@@ -187,7 +194,7 @@ release_distribution=unstable
 
 # The machine as it is before the document's steps.
 mkdir -p "$root/usr/bin" "$root/usr/local/bin" "$root/usr/share/man/man1" "$home" \
-  "$scratch/bin" "$scratch/pack/${tarball%.tar.gz}" || exit 1
+  "$scratch/bin" "$scratch/pack/${tarball%.tar.gz}" "$scratch/tmp" || exit 1
 echo "the Debian package's program" > "$root/usr/bin/bonus_calculator"
 echo "the Debian package's page" > "$root/usr/share/man/man1/bonus_calculator.1.gz"
 DESTDIR='' cmake --install "$build" --prefix "$scratch/pack/${tarball%.tar.gz}" > "$scratch/install.log" 2>&1 ||
@@ -204,22 +211,24 @@ tar -C "$scratch/pack" -czf "$home/$tarball" "${tarball%.tar.gz}" || exit 1
   done > SHA256SUMS
 ) || exit 1
 
-# sudo: run as root, on the machine below root/.
+# sudo: run as root, on the machine below root/: each word that is an
+# absolute path, and every install.
 cat > "$scratch/bin/sudo" << EOF
 #!/bin/sh
 # sudo, for the steps a document runs as root, with the machine below
-# $root.
+# \$root.
+root=$(quoted "$root")
 n=\$#
 while [ "\$n" -gt 0 ]; do
   word=\$1
   shift
   case \$word in
-  /*) word=$root\$word ;;
+  /*) word=\$root\$word ;;
   esac
   set -- "\$@" "\$word"
   n=\$((n - 1))
 done
-DESTDIR=$root exec env "\$@"
+DESTDIR=\$root exec env "\$@"
 EOF
 chmod +x "$scratch/bin/sudo"
 
@@ -232,6 +241,19 @@ stand_in() {
   cp "$build/tests/commands-names.txt" "$1/names.txt" || exit 1
 }
 stand_in "$scratch/source"
+
+# Where the commands may write, and how that is kept (lib.sh).
+confinement "$scratch"
+system=
+if [ "$confine" = words ] && [ "$(id -u)" -eq 0 ]; then
+  system=$scratch/system
+  mkdir "$system" || exit 1
+fi
+case $confine in
+namespace) kept="a mount namespace" ;;
+*) kept="the rule of words alone: this machine refuses a mount namespace" ;;
+esac
+echo "$document: the commands write in $scratch alone, kept so by $kept"
 
 # tree: every path below root/, one a line, sorted.
 tree() {
@@ -248,21 +270,20 @@ bad() {
   fail=1
 }
 # run DIR: run $command in DIR, as shown, its output in $scratch/out.
-# A command that names an absolute path runs only as root, on the
-# machine below root/, and what it removes must be what the steps have
-# put in place.
+# It runs in the scratch folder alone (confinement, in lib.sh): a path it
+# names outside fails before anything runs, each simple command of the
+# line read alone; the absolute paths of one run as root (sudo) are the
+# machine's, below root/.  What a command removes must be what the steps
+# have put in place.
 run() {
-  case $command in
-  sudo\ *) ;;
-  *)
-    if printf '%s\n' "$command" | grep -q -E '(^|[[:space:]])["'\'']?/'; then
-      bad "names an absolute path, and not as root (sudo): not run"
-      return 1
-    fi
-    ;;
-  esac
+  depth=$(printf '%s' "${1#"$scratch"}" | tr -c -d / | wc -c)
+  outside=$(printf '%s\n' "$command" | outside_paths "$depth" yes | words)
+  if [ -n "$outside" ]; then
+    bad "names $outside, outside the scratch folder (a path is the machine's, below root/, only as a word of sudo): not run"
+    return 1
+  fi
   tree > "$scratch/tree.then"
-  (cd "$1" && PATH=$scratch/bin:$PATH sh -c "$command") < /dev/null > "$scratch/out" 2>&1
+  as_shown "$1" > "$scratch/out" 2>&1
   status=$?
   tree > "$scratch/tree.now"
   comm -13 "$scratch/tree.then" "$scratch/tree.now" | sed "s/^/line $line	/" >> "$scratch/made"
@@ -272,12 +293,40 @@ run() {
     taken=$(comm -12 "$scratch/gone" "$scratch/tree.before" | sed 's/^\.//' | words)
     [ -z "$taken" ] || bad "removes what the steps did not put in place: $taken"
   fi
+  if [ -n "$system" ]; then
+    # What lands in the scratch folder is put in its place.
+    if [ -d "$system$scratch" ]; then
+      cp -R "$system$scratch/." "$scratch/" && rm -rf "$system$scratch"
+    fi
+    written=$(cd "$system" && find . ! -type d | sed 's/^\.//' | words)
+    rm -rf "$system" && mkdir "$system"
+    if [ -n "$written" ]; then
+      bad "writes outside the scratch folder, where it may not: $written"
+      return 1
+    fi
+  fi
   if [ "$status" -ne 0 ]; then
-    bad "fails, with status $status:"
+    if grep -q -e 'Read-only file system' -e 'Permission denied' "$scratch/out"; then
+      bad "writes outside the scratch folder, where it may not, and fails, with status $status:"
+    else
+      bad "fails, with status $status:"
+    fi
     sed 's/^/  /' "$scratch/out"
     return 1
   fi
 }
+# as_shown DIR: $command run in DIR by sh, as a user runs it, with sudo
+# on PATH, confined to the scratch folder, its tools' temporary files
+# there too.  Where only the rule of words keeps it there, as root, an
+# install goes below $system, which stands for the system's folders that
+# a user may not write.
+as_shown() (
+  cd "$1" || exit 1
+  PATH=$scratch/bin:$PATH TMPDIR=$scratch/tmp
+  export TMPDIR
+  [ -z "$system" ] || { DESTDIR=$system; export DESTDIR; }
+  confined "$scratch" sh -c "$command" < /dev/null
+)
 # known TOOL WORD...: each option among WORDS is one TOOL --help lists.
 known() {
   tool=$1
@@ -374,8 +423,7 @@ while IFS='	' read -r line shown; do
       else
         cp "$home/$tarball" "$scratch/tarball"
         echo changed >> "$home/$tarball"
-        (cd "$home" && sh -c "$command") < /dev/null > /dev/null 2>&1 &&
-          bad "passes on a changed tarball"
+        as_shown "$home" > /dev/null 2>&1 && bad "passes on a changed tarball"
         mv "$scratch/tarball" "$home/$tarball"
         echo "  ran in the download folder: the tarball is OK, and a changed one is not"
       fi
@@ -454,11 +502,17 @@ while IFS='	' read -r line shown; do
     for word in "$@"; do
       case $word in
       -*) known "$tool" "$word" ;;
-      *.deb)
+      */*.deb)
         [ "$word" = "$deb" ] || bad "$word is not the package dpkg-buildpackage writes, $deb"
         ;;
       */*)
         [ -e "$scratch/source/$word/debian/control" ] || bad "$word is not the source tree"
+        ;;
+      *)
+        # A word with no slash is a package's name to apt.
+        case $subcommand:$word in
+        build-dep:* | *.deb) bad "$tool takes $word for a package's name, not a path: a path to apt has a slash (./)" ;;
+        esac
         ;;
       esac
     done
@@ -540,7 +594,7 @@ if printf '%s' "$stand_ins" | grep -q -e ctest -e --workflow; then
   touch "$scratch/source/no-tests"
   while IFS='	' read -r line command; do
     [ -n "$line" ] || continue
-    (cd "$scratch/source" && PATH=$scratch/bin:$PATH sh -c "$command") < /dev/null > "$scratch/out" 2>&1
+    as_shown "$scratch/source" > "$scratch/out" 2>&1
     status=$?
     case $command in
     *ctest* | *--workflow*)

@@ -37,7 +37,10 @@
 # The prompts of an example, and where its commands run: all of a block
 # in order, in one scratch directory of its own, where the program is
 # also bin/bonus_calculator, as in the folder an archive unpacks to, and
-# build/default/bonus_calculator, as in a built source tree.
+# build/default/bonus_calculator, as in a built source tree.  An example
+# after "$ " may write nothing outside it, and one that names a path
+# outside it, but for /dev/null and its kin, fails (confinement, in
+# lib.sh).
 #   "$ "         sh, with a bonus_calculator on PATH that runs PROGRAM;
 #                "> " goes on with a command.
 #   "C:\...> "   Windows' cmd, with bonus_calculator.exe in the directory,
@@ -87,6 +90,14 @@ runnable "$1"
 case $oracle in /* | '') ;; *) oracle=$PWD/$oracle ;; esac
 
 temporary_dir
+# Under Wine, a Windows program's files are opened by Wine's server,
+# which stands outside any mount namespace made here: there the rule of
+# words alone keeps an example in its folder (lib.sh).
+if [ "$platform" = windows ]; then
+  confine=words
+else
+  confinement "$tmp"
+fi
 
 # The program's words, and the oracle's, behind the same emulator, as
 # commands that run from any directory.
@@ -220,12 +231,29 @@ while IFS='	' read -r kind line a b c d; do
     fi
     case $prompt in
     sh)
+      # The example runs in its block's folder alone, and a path it names
+      # outside fails before it runs (confinement, in lib.sh).
+      outside=$(printf '%s\n' "$command" | outside_paths 0 no | words)
+      if [ -n "$outside" ]; then
+        fail "$line" "\$ $command: names $outside, outside the example's folder: not run"
+        continue
+      fi
       # Whole, the line ends at the end too: a mark after them keeps them.
       want=$(cat "$tmp/$id.want"; echo .)
-      got=$(cd "$block_dir" && sh -c "$command" 2>&1 < /dev/null; echo .)
+      got=$(cd "$block_dir" && confined "$block_dir" sh -c "$command" 2>&1 < /dev/null; echo .)
       shows "$line" "\$ $command" "${want%.}" "${got%.}"
       ;;
     cmd)
+      # Only the rule of words keeps a cmd example in its folder, as
+      # above: a path outside it has a drive, begins with "\", or climbs
+      # by "..".
+      outside=$(printf '%s\n' "$command" |
+        grep -o -E '[A-Za-z]:[\\/][^ <>|&"]*|(^|[ <>|&("=])\\[^ <>|&"]*|[^ <>|&"]*\.\.[^ <>|&"]*' |
+        sed 's/^[ <>|&("=]//' | words)
+      if [ -n "$outside" ]; then
+        fail "$line" "$command: names $outside, outside the example's folder: not run"
+        continue
+      fi
       if [ -z "$cmd_runner" ]; then
         echo "$document:$line: left out on posix: a cmd example runs in a Windows build"
         left=$((left + 1))

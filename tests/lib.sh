@@ -123,10 +123,16 @@ write_command() {
     echo '#!/bin/sh'
     printf 'exec'
     for word in "$@"; do
-      printf " '%s'" "$(printf '%s' "$word" | sed "s/'/'\\\\''/g")"
+      printf ' %s' "$(quoted "$word")"
     done
     echo ' "$@"'
   } > "$command_file" && chmod +x "$command_file"
+}
+
+# quoted WORD: WORD as the shell reads it back whole, in single quotes,
+# for a script that one writes.
+quoted() {
+  printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"
 }
 
 # words: the lines of standard input, sorted, as one word, blank between
@@ -167,4 +173,144 @@ part_of() {
 # reaching across the whole set.
 in_part() {
   [ $((($1 - part) % parts)) -eq 0 ]
+}
+
+# What a document shows runs inside its scratch folder, kept two ways.
+# Where the machine allows a new mount namespace (as root, or as a user
+# where user namespaces are allowed), a command runs in one where every
+# mount is read-only but its folder, with no capability left to mount it
+# back: the kernel refuses a write outside, however the path was made.
+# unshare and setpriv are util-linux's, which every Debian system has;
+# bwrap would do the same, but is seldom installed.  Where a namespace is
+# refused, as under fakeroot or in a container that forbids them, the
+# rule of words alone holds (outside_paths): it reads the paths as
+# written, not those a variable or a command's output makes.  The rule of
+# words runs first in both, so that a failure reads the same on every
+# machine.
+
+# confinement DIR: confine is "namespace" where a command that confined
+# runs with DIR writable can write in DIR and nowhere else, and "words"
+# where it cannot be kept so.
+confinement() {
+  confine=words
+  for confine_as in '' --map-root-user; do
+    # shellcheck disable=SC2016 # a script of its own
+    if in_namespace "$1" sh -c ': > "$1/confinement.in" && ! (: > "$1/../confinement.out") 2> /dev/null' \
+      sh "$1" 2> /dev/null; then
+      rm -f "$1/confinement.in"
+      confine=namespace
+      return
+    fi
+    rm -f "$1/confinement.in"
+    # A namespace that let the write out is no boundary.
+    [ ! -e "$1/../confinement.out" ] || { rm -f "$1/../confinement.out"; return; }
+  done
+}
+
+# confined DIR COMMAND...: run COMMAND as confinement found: in a mount
+# namespace where only DIR can be written, or as it is.  A caller's
+# TMPDIR belongs in DIR.
+confined() {
+  if [ "$confine" = namespace ]; then
+    in_namespace "$@"
+  else
+    shift
+    "$@"
+  fi
+}
+
+# in_namespace DIR COMMAND...: COMMAND in a new mount namespace, private
+# to it, where every mount is read-only but DIR, in the folder it was
+# called from, with no capability and no way to gain one.  The kernel's
+# own file systems (proc, sysfs, cgroup and their kin) hold no file that
+# a command writes by mistake, and are left as they are: remounting them
+# all took 50 ms a command, against 20.  /proc/self/mountinfo gives a
+# mount's point as its fifth field, with a blank as \040, and its type
+# after the field "-".
+in_namespace() {
+  # shellcheck disable=SC2016,SC2086 # a script of its own; an option or none
+  unshare --mount --propagation private $confine_as sh -c '
+    writable=$1
+    shift
+    awk '\''$6 !~ /^ro(,|$)/ {
+      for (i = 7; i < NF && $i != "-"; i++)
+        ;
+      if ($(i + 1) ~ /^(proc|sysfs|cgroup2?|devpts|mqueue|debugfs|tracefs|securityfs|pstore|bpf|configfs|fusectl|hugetlbfs|binfmt_misc|efivarfs|autofs)$/)
+        next
+      point = $5
+      while (match(point, /\\[0-7][0-7][0-7]/)) {
+        code = substr(point, RSTART + 1, 3)
+        point = substr(point, 1, RSTART - 1) sprintf("%c", substr(code, 1, 1) * 64 + substr(code, 2, 1) * 8 + substr(code, 3, 1)) substr(point, RSTART + 4)
+      }
+      print point
+    }'\'' /proc/self/mountinfo |
+      while IFS= read -r point; do
+        mount -o remount,bind,ro "$point" || exit 1
+      done || exit 125
+    { mount --bind "$writable" "$writable" && mount -o remount,bind,rw "$writable"; } || exit 125
+    # The folder anew, on the mount now there.
+    cd "$PWD" || exit 125
+    exec setpriv --no-new-privs --bounding-set=-all --inh-caps=-all "$@"
+  ' sh "$@"
+}
+
+# outside_paths DEPTH SUDO: the paths that the command line on standard
+# input names, as written, outside the scratch folder it runs in, DEPTH
+# folders below the folder's top, one a line.  A path is a word, or a
+# part of one after "=", ":" or a blank, that begins with "/" (but for
+# /dev/null and its kin), or that climbs above the top by "..".  With
+# SUDO yes, the first part of a word of a simple command that begins
+# with sudo, but for a redirection, is the machine's: sudo maps it into
+# the scratch folder.
+outside_paths() {
+  awk -v depth="$1" -v sudo="$2" '
+    { text = text $0 "\n" }
+    END {
+      first = 1
+      for (i = 1; i <= length(text); i++) {
+        c = substr(text, i, 1)
+        if (quote == "\047") {
+          if (c == "\047") quote = ""; else word = word c
+        } else if (quote == "\"") {
+          if (c == "\"") quote = ""
+          else if (c == "\\") word = word substr(text, ++i, 1)
+          else word = word c
+        } else if (c == "\\") {
+          word = word substr(text, ++i, 1); inword = 1
+        } else if (c == "\047" || c == "\"") {
+          quote = c; inword = 1
+        } else if (c == " " || c == "\t") {
+          end_word()
+        } else if (index(";&|()`\n", c)) {
+          end_word(); first = 1; as_root = 0
+        } else if (c == "<" || c == ">") {
+          end_word(); redirect = 1
+          if (substr(text, i + 1, 1) == "&") i++
+        } else {
+          word = word c; inword = 1
+        }
+      }
+      end_word()
+    }
+    function end_word(   parts, n, k) {
+      if (!inword) return
+      if (first && sudo == "yes" && word == "sudo") as_root = 1
+      first = 0
+      n = split(word, parts, /[=: \t\n]/)
+      for (k = 1; k <= n; k++)
+        if (outside(parts[k], k == 1 && as_root && !redirect)) print parts[k]
+      word = ""; inword = 0; redirect = 0
+    }
+    function outside(path, mapped,   names, n, k, d) {
+      if (path ~ /^\//)
+        return !mapped && path !~ /^\/dev\/(null|zero|full|random|urandom|tty|stdin|stdout|stderr|fd\/[0-9]+)$/
+      n = split(path, names, "/")
+      d = depth
+      for (k = 1; k <= n; k++) {
+        if (names[k] == "..") { if (--d < 0) return 1 }
+        else if (names[k] != "." && names[k] != "") d++
+      }
+      return 0
+    }
+  '
 }
