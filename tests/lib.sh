@@ -228,8 +228,13 @@ confined() {
 # mount's point as its fifth field, with a blank as \040, and its type
 # after the field "-".
 in_namespace() {
+  # A user's namespace maps the user to root, as whom tar gives what it
+  # unpacks the owner the archive names, which has no mapping there: the
+  # user's own tar keeps no owner.
+  tar_options=${TAR_OPTIONS-}
+  [ -z "$confine_as" ] || tar_options="--no-same-owner${tar_options:+ $tar_options}"
   # shellcheck disable=SC2016,SC2086 # a script of its own; an option or none
-  unshare --mount --propagation private $confine_as sh -c '
+  TAR_OPTIONS=$tar_options unshare --mount --propagation private $confine_as sh -c '
     writable=$1
     shift
     awk '\''$6 !~ /^ro(,|$)/ {
