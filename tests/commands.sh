@@ -1,15 +1,15 @@
 #!/bin/sh
 # Run or check every command a document shows in a block, in the order it
 # shows them, other than its examples with a prompt and what the program
-# prints, which are run for what they print (commands-blocks.awk reads
-# the blocks).  A command no rule below knows fails, and so does every
+# prints, which are run for what they print (document-reader.awk reads
+# the blocks, as it does for figures.sh).  A command no rule below knows fails, and so does every
 # failure, each named with its line.  A document, or the section asked
 # for, that shows no command but comments fails, naming it: a check that
 # found nothing has checked nothing.  The last line says how many were
 # checked.  Its sed is GNU sed, as on Debian (\| and \b in patterns, \n
 # in a replacement).
 #
-#   commands.sh check [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD
+#   commands.sh check [-e] [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD
 #                     VERSION SCRATCH
 #   commands.sh ci DOCUMENT
 #
@@ -17,7 +17,9 @@
 #        markdown section SECTION) for the build BUILD of the source tree
 #        SOURCE, at version VERSION, in SCRATCH, which it empties first;
 #        in a Windows build, -w gives what runs Windows' cmd, as
-#        CMD-RUNNER cmd /c LINE
+#        CMD-RUNNER cmd /c LINE.  Every line of a block is one check's:
+#        an example's is figures.sh's, which, with -e, checks DOCUMENT;
+#        without -e, an example fails, for no check takes it
 # ci     lists the commands CI runs for real, as shown: those that use a
 #        preset or its build tree (--preset, --test-dir), that is the
 #        README's build, test and every-amount commands
@@ -102,14 +104,35 @@ here=${0%/*}
 . "$here/lib.sh"
 c_locale
 
-# extract DOCUMENT [SECTION]: the commands of DOCUMENT, "LINE<TAB>COMMAND".
+# extract DOCUMENT [SECTION]: the commands of DOCUMENT's blocks, with
+# its examples and what else this check is to hear of, as document-reader.awk
+# reads them, "LINE<TAB>KIND<TAB>TEXT", LINE being where it starts:
+#   command  a command, the lines that go on it joined onto it
+#   example  an example's command after its prompt, figures.sh's to run
+#   fault    what the reader cannot read
+# With SECTION, only those of the markdown section of that heading; where
+# the document has no such heading, the status is 3.
 extract() {
-  case $1 in
-  *.md) format=markdown ;;
-  *.1 | *.1.in) format="man" ;;
-  *) format=text ;;
-  esac
-  awk -v format="$format" -v section="${2-}" -f "$here/commands-blocks.awk" "$1"
+  read_document "$1" | awk -F '\t' -v section="${2-}" '
+    function flush() {
+      if (command != "") printf "%d\tcommand\t%s\n", start, command
+      command = ""
+    }
+    BEGIN { reading = section == "" }
+    { text = $0; sub(/^[^\t]*\t[^\t]*\t?/, "", text) }
+    $2 == "heading" && section != "" {
+      level = text; sub(/ .*/, "", level); title = text; sub(/^[0-9]+ /, "", title)
+      if (title == section) { reading = 1; found = 1; section_level = level }
+      else if (reading && level + 0 <= section_level + 0) reading = 0
+    }
+    !reading { next }
+    $2 == "fault" { print; next }
+    $2 == "command" { flush(); command = text; start = $1 }
+    $2 == "more" && command != "" { sub(/^[ \t]+/, "", text); command = command " " text }
+    $2 == "command" || $2 == "more" { sub(/[ \t]*\\$/, "", command); next }
+    $2 == "prompt" { flush(); sub(/^[^ ]+ /, "", text); printf "%d\texample\t%s\n", $1, text; next }
+    { flush() }
+    END { flush(); if (section != "" && !found) exit 3 }'
 }
 
 [ $# -ge 1 ] || usage
@@ -118,18 +141,19 @@ ci)
   [ $# -eq 2 ] || usage
   operands "$2"
   files "$2"
-  extract "$2" | cut -f 2- | grep -E '^(cmake|ctest) .*(--preset|--test-dir)'
+  extract "$2" | sed -n 's/^[0-9]*\tcommand\t//p' | grep -E '^(cmake|ctest) .*(--preset|--test-dir)'
   exit
   ;;
 check) shift ;;
 *) usage "$1: no such command" ;;
 esac
-section='' cmd_runner=''
+section='' cmd_runner='' examples_checked=no
 while [ $# -gt 0 ]; do
   case $1 in
   -s | -w) [ $# -ge 2 ] || usage "$1 takes a value" ;;
   esac
   case $1 in
+  -e) examples_checked=yes; shift ;;
   -s) section=$2; shift 2 ;;
   -w) cmd_runner=$2; runnable "$2"; shift 2 ;;
   -*) usage "$1: no such option" ;;
@@ -335,7 +359,7 @@ on_path() {
 }
 
 # What the check reads: the document, or its section.
-checked=0 read_from=$document
+checked=0 examples=0 read_from=$document
 [ -z "$section" ] || read_from="$document, section \"$section\""
 extract "$document" "$section" > "$scratch/commands"
 if [ $? -eq 3 ]; then
@@ -344,7 +368,20 @@ if [ $? -eq 3 ]; then
 fi
 stand_ins=
 path_folders=
-while IFS='	' read -r line shown; do
+while IFS='	' read -r line kind shown; do
+  case $kind in
+  fault)
+    bad "$shown"
+    continue
+    ;;
+  example)
+    # An example is figures.sh's to run, where it checks DOCUMENT.
+    examples=$((examples + 1))
+    [ "$examples_checked" = yes ] ||
+      bad "an example, which no check takes: figures.sh checks no example of $document"
+    continue
+    ;;
+  esac
   command=$(printf '%s\n' "$shown" |
     sed -e "s/@PROJECT_VERSION@/$version/g" -e "s/<version>/$version/g" \
         -e "s/\\bVERSION\\b/$next_version/g")
@@ -555,7 +592,7 @@ if printf '%s' "$stand_ins" | grep -q -e ctest -e --workflow; then
 $(printf '%s' "$stand_ins")
 EOF
 fi
-echo "$read_from: $checked commands checked"
+echo "$read_from: $checked commands checked; $examples examples left to figures.sh"
 # A document with no command to check has lost its blocks, or is no
 # document for this check.
 if [ "$checked" -eq 0 ]; then
