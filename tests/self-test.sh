@@ -5,6 +5,7 @@
 #
 #   self-test.sh figures DIR PART/PARTS
 #   self-test.sh commands TABLE SOURCE BUILD SCRATCH PART/PARTS
+#   self-test.sh links DIR PART/PARTS
 #
 # figures   each fixture in DIR passes as it stands.  Each edit of
 #           DIR/fixture-edits.txt, made alone in a copy of its fixture,
@@ -20,6 +21,11 @@
 #           build BUILD in a source tree made in SCRATCH from SOURCE, at
 #           a release of its own, 2.3.4, so that no row depends on the
 #           project's version or changelog.
+# links     in DIR, links.sh passes fixture-good.md, whose links, in every
+#           form a link takes, all name files beside it; fails
+#           fixture-bad.md at each line marked "<!-- fails -->" and at no
+#           other; and fails fixture-none.md, which gives no link to a
+#           file.
 #
 # Only every PARTS-th run is this one's, from the PART-th on, so that the
 # parts can run side by side.
@@ -184,6 +190,38 @@ EOT
   fi
 }
 
+# links: the fixtures of DIR.
+links() {
+  directories "$1"
+  cd "$1" || exit 1
+  files fixture-good.md fixture-bad.md fixture-none.md
+  if mine; then
+    sh "$here/links.sh" fixture-good.md > "$tmp/said" 2>&1
+    judge "$1/fixture-good.md" $? passes "$tmp/said"
+  fi
+  if mine; then
+    sh "$here/links.sh" fixture-none.md > "$tmp/said" 2>&1
+    status=$? at_line=''
+    judge "$1/fixture-none.md" "$status" "fixture-none.md: gives no link to a file: nothing to check" "$tmp/said"
+  fi
+  mine || return
+  sh "$here/links.sh" fixture-bad.md > "$tmp/said" 2>&1
+  status=$? at_line='^fixture-bad\.md:[0-9][0-9]*: '
+  judge "$1/fixture-bad.md" "$status" "names nothing in the tree" "$tmp/said"
+  grep -n -F '<!-- fails -->' fixture-bad.md | cut -d : -f 1 | sort > "$tmp/marked"
+  sed -n 's/^fixture-bad\.md:\([0-9][0-9]*\): .*/\1/p' "$tmp/said" | sort -u > "$tmp/named"
+  comm -23 "$tmp/marked" "$tmp/named" | while read -r line; do
+    echo "$1/fixture-bad.md:$line: marked, but the check does not fail there"
+  done > "$tmp/missed"
+  comm -13 "$tmp/marked" "$tmp/named" | while read -r line; do
+    echo "$1/fixture-bad.md:$line: the check fails there, which is not marked"
+  done >> "$tmp/missed"
+  if [ -s "$tmp/missed" ]; then
+    cat "$tmp/missed"
+    failed=$((failed + 1))
+  fi
+}
+
 what=$1
 shift
 case $what in
@@ -199,6 +237,14 @@ commands)
   operands "$@"
   part_of "$5"
   commands "$1" "$2" "$3" "$4"
+  ;;
+links)
+  [ $# -eq 2 ] || usage
+  operands "$@"
+  part_of "$2"
+  case $here in /*) ;; *) here=$PWD/$here ;; esac
+  temporary_dir
+  links "$1"
   ;;
 *) usage "$what: no such check" ;;
 esac
