@@ -9,7 +9,7 @@
 # checked.  Its sed is GNU sed, as on Debian (\| and \b in patterns, \n
 # in a replacement).
 #
-#   commands.sh check [-e] [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD
+#   commands.sh check [-b] [-e] [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD
 #                     VERSION SCRATCH
 #   commands.sh ci DOCUMENT
 #
@@ -19,7 +19,9 @@
 #        in a Windows build, -w gives what runs Windows' cmd, as
 #        CMD-RUNNER cmd /c LINE.  Every line of a block is one check's:
 #        an example's is figures.sh's, which, with -e, checks DOCUMENT;
-#        without -e, an example fails, for no check takes it
+#        without -e, an example fails, for no check takes it.  With -b,
+#        the steps start from a source tree the README has built, its
+#        build/default configured, as a developer's guide takes it to be
 # ci     lists the commands CI runs for real, as shown: those that use a
 #        preset or its build tree (--preset, --test-dir), that is the
 #        README's build, test and every-amount commands
@@ -95,6 +97,11 @@
 #                          installed in that folder, and then the program
 #                          from a folder that does not hold it, as
 #                          bonus_calculator < nul
+#   build/PRESET/tests/fuzz-reader ...
+#                          the fuzzer, run by hand, after "mkdir -p DIR &&":
+#                          PRESET is fuzz, a configure preset; every other
+#                          path is the fuzz build's or is in the source
+#                          tree; DIR is the reader's own folder
 #   certutil, Get-FileHash Windows only: the file is the release's ZIP
 #   rem, #                 comments of cmd and PowerShell
 
@@ -147,13 +154,14 @@ ci)
 check) shift ;;
 *) usage "$1: no such command" ;;
 esac
-section='' cmd_runner='' examples_checked=no
+section='' cmd_runner='' examples_checked=no built=no
 while [ $# -gt 0 ]; do
   case $1 in
   -s | -w) [ $# -ge 2 ] || usage "$1 takes a value" ;;
   esac
   case $1 in
   -e) examples_checked=yes; shift ;;
+  -b) built=yes; shift ;;
   -s) section=$2; shift 2 ;;
   -w) cmd_runner=$2; runnable "$2"; shift 2 ;;
   -*) usage "$1: no such option" ;;
@@ -247,13 +255,16 @@ DESTDIR=$root exec env "\$@"
 EOF
 chmod +x "$scratch/bin/sudo"
 
-# The stand-in source tree.
+# The stand-in source tree, configured as the README does with -b.
 stand_in() {
   rm -rf "$1"
   mkdir -p "$1" || exit 1
   cp -R "$source/CMakePresets.json" "$source/cmake" "$source/debian" "$1/" || exit 1
   cp "$here/commands-stand-in.cmake" "$1/CMakeLists.txt" || exit 1
   cp "$build/tests/commands-names.txt" "$1/names.txt" || exit 1
+  [ "$built" = yes ] || return 0
+  (cd "$1" && cmake --preset default) < /dev/null > "$scratch/out" 2>&1 ||
+    { cat "$scratch/out"; echo "$document: the stand-in does not configure as the README does"; exit 1; }
 }
 stand_in "$scratch/source"
 
@@ -323,6 +334,10 @@ known() {
 words_of() {
   printf '%s\n' "$command" | sed 's/&&\|;\||/\n/g' |
     sed -n "s/^[[:space:]]*\\(sudo[[:space:]]*\\)\\{0,1\\}$1[[:space:]]//p"
+}
+# presets NAME: NAME is a configure preset of the source tree.
+presets() {
+  (cd "$scratch/source" && cmake --list-presets 2> /dev/null) | grep -q -F "  \"$1\" "
 }
 # folder PATH: PATH, a folder put on or taken off PATH on Windows, is the
 # ZIP's folder, unzipped.
@@ -544,6 +559,29 @@ while IFS='	' read -r line kind shown; do
     ;;
   "\$path = "*"-ne \$folder"*)
     echo "  PowerShell, not run: the user's PATH without \$folder"
+    ;;
+  *build/*/tests/fuzz-reader\ *)
+    # The fuzzer of the fuzz preset's build, run longer by hand: what it
+    # runs and reads is that build's, or the source tree's.  DIR is the
+    # reader's own folder.
+    set -f
+    # shellcheck disable=SC2046 # the words of the fuzzer's run
+    set -- $(printf '%s\n' "$command" | sed 's/.*&& *//')
+    set +f
+    for word in "$@"; do
+      case $word in
+      DIR) ;;
+      build/*/*)
+        preset=${word#build/}
+        preset=${preset%%/*}
+        presets "$preset" || bad "$word: build/$preset is the build of no configure preset"
+        [ "$preset" = fuzz ] || bad "$word: the fuzzer is built only by the fuzz preset"
+        ;;
+      */*) [ -e "$source/$word" ] || bad "$word: no such file in the source tree" ;;
+      *) bad "$word: neither DIR nor a path of the build or the source tree" ;;
+      esac
+    done
+    echo "  not run: the fuzzer of the fuzz build; its paths are checked"
     ;;
   certutil\ -hashfile\ *\ SHA256 | Get-FileHash\ *)
     file=${command#certutil -hashfile }
