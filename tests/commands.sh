@@ -9,7 +9,7 @@
 # checked.  Its sed is GNU sed, as on Debian (\| and \b in patterns, \n
 # in a replacement).
 #
-#   commands.sh check [-b] [-e] [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD
+#   commands.sh check [-b] [-e] [-i] [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD
 #                     VERSION SCRATCH
 #   commands.sh ci DOCUMENT
 #
@@ -21,7 +21,10 @@
 #        an example's is figures.sh's, which, with -e, checks DOCUMENT;
 #        without -e, an example fails, for no check takes it.  With -b,
 #        the steps start from a source tree the README has built, its
-#        build/default configured, as a developer's guide takes it to be
+#        build/default configured, as a developer's guide takes it to be.
+#        With -i, a command written inline in markdown, a code span of a
+#        paragraph whose first word is a program of inline_programs
+#        below, is read as a command of a block is
 # ci     lists the commands CI runs for real, as shown: those that use a
 #        preset or its build tree (--preset, --test-dir), that is the
 #        README's build, test and every-amount commands
@@ -110,6 +113,9 @@ here=${0%/*}
 # shellcheck source=tests/lib.sh
 . "$here/lib.sh"
 c_locale
+# The programs whose commands, written inline, -i reads: those that run
+# as shown, where a document's prose shows them whole.
+inline_programs='cmake ctest sha256sum'
 
 # extract DOCUMENT [SECTION]: the commands of DOCUMENT's blocks, with
 # its examples and what else this check is to hear of, as document-reader.awk
@@ -118,9 +124,11 @@ c_locale
 #   example  an example's command after its prompt, figures.sh's to run
 #   fault    what the reader cannot read
 # With SECTION, only those of the markdown section of that heading; where
-# the document has no such heading, the status is 3.
+# the document has no such heading, the status is 3.  With INLINE yes, a
+# code span of prose that runs one of $inline_programs is a command too.
 extract() {
-  read_document "$1" | awk -F '\t' -v section="${2-}" '
+  read_document "$1" | awk -F '\t' -v section="${2-}" -v inline="${3-}" \
+    -v programs="$inline_programs" '
     function flush() {
       if (command != "") printf "%d\tcommand\t%s\n", start, command
       command = ""
@@ -138,6 +146,12 @@ extract() {
     $2 == "more" && command != "" { sub(/^[ \t]+/, "", text); command = command " " text }
     $2 == "command" || $2 == "more" { sub(/[ \t]*\\$/, "", command); next }
     $2 == "prompt" { flush(); sub(/^[^ ]+ /, "", text); printf "%d\texample\t%s\n", $1, text; next }
+    $2 == "code" {
+      word = text; sub(/ .*/, "", word)
+      if (inline == "yes" && text ~ / / && index(" " programs " ", " " word " "))
+        printf "%d\tcommand\t%s\n", $1, text
+      next
+    }
     { flush() }
     END { flush(); if (section != "" && !found) exit 3 }'
 }
@@ -154,7 +168,7 @@ ci)
 check) shift ;;
 *) usage "$1: no such command" ;;
 esac
-section='' cmd_runner='' examples_checked=no built=no
+section='' cmd_runner='' examples_checked=no built=no inline=no
 while [ $# -gt 0 ]; do
   case $1 in
   -s | -w) [ $# -ge 2 ] || usage "$1 takes a value" ;;
@@ -162,6 +176,7 @@ while [ $# -gt 0 ]; do
   case $1 in
   -e) examples_checked=yes; shift ;;
   -b) built=yes; shift ;;
+  -i) inline=yes; shift ;;
   -s) section=$2; shift 2 ;;
   -w) cmd_runner=$2; runnable "$2"; shift 2 ;;
   -*) usage "$1: no such option" ;;
@@ -376,7 +391,7 @@ on_path() {
 # What the check reads: the document, or its section.
 checked=0 examples=0 read_from=$document
 [ -z "$section" ] || read_from="$document, section \"$section\""
-extract "$document" "$section" > "$scratch/commands"
+extract "$document" "$section" "$inline" > "$scratch/commands"
 if [ $? -eq 3 ]; then
   echo "$document: has no section \"$section\" (a heading of that title): nothing to check"
   exit 1

@@ -14,6 +14,8 @@
 #   rule     a table's rule between two rows
 #   stray    a line that shows a prompt but is no line of a block, as
 #            its format renders it, and the rest of its paragraph
+#   code     a code span of a markdown paragraph, after its lines, LINE
+#            where it starts, its line ends made blanks
 #   block    a block begins: TEXT is its form (indent, fence, EX, nf)
 #   end      the block ends
 #   prompt   in a block, an example's command: TEXT is "sh COMMAND",
@@ -121,8 +123,39 @@ function prose(line, kind, s,  t) {
   if (prompt_of(t)) stray = 1
   put(line, stray ? "stray" : kind, s)
   listing_next = (s == "This folder holds:")
+  if (format != "markdown") return
+  if (kind == "para") paragraph_ends()
+  if (ptext == "") pline = line
+  else ptext = ptext "\n"
+  ptext = ptext s
 }
-function paragraph_ends() { stray = 0 }
+function paragraph_ends() {
+  stray = 0
+  if (ptext != "") code_spans(ptext, pline)
+  ptext = ""
+}
+# The code spans of a markdown paragraph S, whose first line is LINE, each
+# a record, its line ends made blanks, a blank at both ends taken off.
+function code_spans(s, line,  open, rest, end, span, t) {
+  while (match(s, /`+/)) {
+    open = substr(s, RSTART, RLENGTH)
+    t = substr(s, 1, RSTART - 1); line += gsub(/\n/, "", t)
+    rest = substr(s, RSTART + RLENGTH)
+    end = index(rest, open)
+    # A closing run is as long as the opening one, and no longer.
+    while (end && substr(rest, end + length(open), 1) == "`") {
+      t = index(substr(rest, end + length(open)), open)
+      end = t ? end + length(open) + t - 1 : 0
+    }
+    if (!end) { s = rest; continue }
+    span = substr(rest, 1, end - 1)
+    s = substr(rest, end + length(open))
+    t = span; gsub(/\n/, " ", span)
+    if (span ~ /^ .* $/ && span !~ /^ *$/) span = substr(span, 2, length(span) - 2)
+    put(line, "code", span)
+    line += gsub(/\n/, "", t)
+  }
+}
 
 # A roff line as it reads: escapes made text, font and size changes taken
 # out.  An escape not known here is a fault, so that none hides a number
@@ -347,6 +380,7 @@ format == "control" {
 }
 
 END {
+  paragraph_ends()
   if (inblock && format != "roff") { block_ends(); release_held(0) }
   if (intable) put(NR, "fault", "a table is not closed with .TE")
   if (inblock && format == "roff")

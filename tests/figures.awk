@@ -295,6 +295,8 @@ kind == "stray" {
   next
 }
 kind == "comment" { comment(t, line); next }
+# A code span's numbers are read in its paragraph.
+kind == "code" { next }
 kind == "row" { paragraph(); tab = "|"; table_row(t, line); next }
 kind == "rule" { next }
 kind == "blank" || kind == "layout" { if (!inblock) paragraph(); next }

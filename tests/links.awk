@@ -90,6 +90,7 @@ function paragraph(  s, from, at, rest, t, i, ch, depth) {
 }
 
 { t = $0; sub(/^[^\t]*\t[^\t]*\t?/, "", t) }
+$2 == "code" { next }
 ($2 == "prose" || $2 == "para" || $2 == "stray") && t ~ /^ ? ? ?\[[^]]+\]:/ {
   paragraph()
   sub(/^ ? ? ?\[[^]]+\]:[ \t]*/, "", t)

@@ -172,6 +172,7 @@ EOT
       case $form in
       indent) printf '%s\n' "$block" | sed 's/ *;; */\n/g' | sed 's/^/    /' ;;
       tab) printf '%s\n' "$block" | sed 's/ *;; */\n/g' | sed 's/^/\t/' ;;
+      inline) printf '%s\n' "$block" | sed 's/ *;; */\n/g' | sed 's/.*/Run `&`./' ;;
       '```' | '~~~')
         echo "$form"
         printf '%s\n' "$block" | sed 's/ *;; */\n/g'
@@ -180,7 +181,7 @@ EOT
       *) echo "$where: no block form $form: indent, tab, \`\`\` or ~~~" ;;
       esac
     } > "$document"
-    sh "$here/commands.sh" check "$document" "$source" "$build" "$version" \
+    sh "$here/commands.sh" check -i "$document" "$source" "$build" "$version" \
       "$scratch/row$n" > "$scratch/said" 2>&1 < /dev/null
     status=$?
     at_line=''
