@@ -1,7 +1,9 @@
-# The check of links.sh: the links of one markdown document to files, one
-# a line, as "LINE<TAB>TARGET<TAB>PATH", LINE being where TARGET stands
-# and PATH the file it names, its %XX escapes decoded and its #fragment
-# taken off.  It reads what each line of the document is, as
+# The check of links.sh: the links of one document to files and the file
+# names it gives, one a line, as "LINE<TAB>link<TAB>TARGET<TAB>PATH",
+# LINE being where TARGET stands and PATH the file it names, its %XX
+# escapes decoded and its #fragment taken off, or as
+# "LINE<TAB>name<TAB>NAME<TAB>NAME".  A file name is one in a code span
+# of markdown, or a word of plain text's prose.  It reads what each line of the document is, as
 # document-reader.awk says:
 #
 #   awk -f links.awk LINES
@@ -15,6 +17,8 @@
 
 BEGIN {
   FS = "\t"
+  # The extensions of the files a document may name.
+  extensions = "md txt in sh awk cmake json cpp h rc gz zip deb exe bat cmd ps1 html pdf 1 sha256"
   for (i = 0; i < 16; i++) hex[substr("0123456789abcdef", i + 1, 1)] = i
   for (i = 0; i < 16; i++) hex[substr("0123456789ABCDEF", i + 1, 1)] = i
   for (i = 1; i < 256; i++) char[i] = sprintf("%c", i)
@@ -30,7 +34,17 @@ function target(line, t,  path, out, c) {
     out = out substr(path, 1, RSTART - 1) (c ? char[c] : "%00")
     path = substr(path, RSTART + 3)
   }
-  printf "%d\t%s\t%s\n", line, t, out path
+  printf "%d\tlink\t%s\t%s\n", line, t, out path
+}
+
+# A file name: a word of letters, digits and _.-+/<>@, not a number,
+# that holds a folder's slash, or ends in one of the extensions below.
+function name(line, w,  ext) {
+  sub(/^[("']+/, "", w); sub(/[.,;:)"']+$/, "", w)
+  if (w !~ /^[A-Za-z_<.\/][A-Za-z0-9_.\/<>@+-]*$/ || w ~ /^\.[^\/]*$/ || w == "/") return
+  ext = w; sub(/.*\./, "", ext)
+  if (w ~ /\// || (w ~ /[^.]\.[^.\/]+$/ && index(" " extensions " ", " " ext " ")))
+    printf "%d\tname\t%s\t%s\n", line, w, w
 }
 
 # The number of line ends in S before position AT.
@@ -90,7 +104,13 @@ function paragraph(  s, from, at, rest, t, i, ch, depth) {
 }
 
 { t = $0; sub(/^[^\t]*\t[^\t]*\t?/, "", t) }
-$2 == "code" { next }
+$2 == "format" { format = t; next }
+$2 == "code" { name($1, t); next }
+format == "text" && ($2 == "prose" || $2 == "para") {
+  n = split(t, w, /[ \t]+/)
+  for (i = 1; i <= n; i++) name($1, w[i])
+  next
+}
 ($2 == "prose" || $2 == "para" || $2 == "stray") && t ~ /^ ? ? ?\[[^]]+\]:/ {
   paragraph()
   sub(/^ ? ? ?\[[^]]+\]:[ \t]*/, "", t)

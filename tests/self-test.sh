@@ -25,7 +25,7 @@
 #           form a link takes, all name files beside it; fails
 #           fixture-bad.md at each line marked "<!-- fails -->" and at no
 #           other; and fails fixture-none.md, which gives no link to a
-#           file.
+#           file and no file name.
 #
 # Only every PARTS-th run is this one's, from the PART-th on, so that the
 # parts can run side by side.
@@ -205,7 +205,7 @@ links() {
   if mine; then
     sh "$here/links.sh" fixture-none.md > "$tmp/said" 2>&1
     status=$? at_line=''
-    judge "$1/fixture-none.md" "$status" "fixture-none.md: gives no link to a file: nothing to check" "$tmp/said"
+    judge "$1/fixture-none.md" "$status" "fixture-none.md: gives no link to a file and no file name: nothing to check" "$tmp/said"
   fi
   mine || return
   sh "$here/links.sh" fixture-bad.md > "$tmp/said" 2>&1
