@@ -270,13 +270,15 @@ DESTDIR=$root exec env "\$@"
 EOF
 chmod +x "$scratch/bin/sudo"
 
-# The stand-in source tree, configured as the README does with -b.
+# stand_in DIR [no-tests]: the stand-in source tree, with no test where
+# asked, configured as the README does with -b.
 stand_in() {
   rm -rf "$1"
   mkdir -p "$1" || exit 1
   cp -R "$source/CMakePresets.json" "$source/cmake" "$source/debian" "$1/" || exit 1
   cp "$here/commands-stand-in.cmake" "$1/CMakeLists.txt" || exit 1
   cp "$build/tests/commands-names.txt" "$1/names.txt" || exit 1
+  [ -z "${2-}" ] || touch "$1/no-tests"
   [ "$built" = yes ] || return 0
   (cd "$1" && cmake --preset default) < /dev/null > "$scratch/out" 2>&1 ||
     { cat "$scratch/out"; echo "$document: the stand-in does not configure as the README does"; exit 1; }
@@ -623,11 +625,11 @@ if [ "$removed_any" = 1 ]; then
   done < "$scratch/left"
 fi
 
-# Each command that runs tests fails where it finds none.
+# Each command that runs tests fails where it finds none.  The commands
+# run again up to the last of them, none after.
 if printf '%s' "$stand_ins" | grep -q -e ctest -e --workflow; then
   echo "again, with no test:"
-  stand_in "$scratch/source"
-  touch "$scratch/source/no-tests"
+  stand_in "$scratch/source" no-tests
   while IFS='	' read -r line command; do
     [ -n "$line" ] || continue
     (cd "$scratch/source" && PATH=$scratch/bin:$PATH sh -c "$command") < /dev/null > "$scratch/out" 2>&1
@@ -642,7 +644,8 @@ if printf '%s' "$stand_ins" | grep -q -e ctest -e --workflow; then
       ;;
     esac
   done << EOF
-$(printf '%s' "$stand_ins")
+$(printf '%s' "$stand_ins" | awk '{ line[NR] = $0 } /ctest|--workflow/ { last = NR }
+  END { for (i = 1; i <= last; i++) print line[i] }')
 EOF
 fi
 echo "$read_from: $checked commands checked; $examples examples left to figures.sh"
