@@ -91,11 +91,13 @@
 #                          document calls <version>; the
 #                          packages of apt-get install are test-tools.sh's
 #                          to check
-#   set PATH=...           cmd, and PowerShell's $env:Path, Environment
-#   PowerShell lines       and $folder lines, which run only on Windows:
-#                          the folder each puts on PATH, or takes off it,
-#                          is the ZIP's folder, unzipped, and what is
-#                          taken off PATH was put there by a step before.
+#   set PATH=...           cmd, and PowerShell's $env:Path, Environment,
+#   PowerShell lines       $folder and $path lines, which run only on
+#                          Windows: the folder each puts on PATH, or takes
+#                          off it, is the ZIP's folder, unzipped; what is
+#                          taken off PATH was put there by a step before;
+#                          $path is the user's PATH without $folder, and
+#                          what sets the user's PATH to it comes after.
 #                          With -w, cmd runs set PATH, with the build
 #                          installed in that folder, and then the program
 #                          from a folder that does not hold it, as
@@ -399,7 +401,7 @@ if [ $? -eq 3 ]; then
   exit 1
 fi
 stand_ins=
-path_folders=
+path_folders='' folder_taken='' path_without=''
 while IFS='	' read -r line kind shown; do
   case $kind in
   fault)
@@ -554,7 +556,13 @@ while IFS='	' read -r line kind shown; do
       sed -n "s/.*GetEnvironmentVariable('Path', 'User') + ';\\([^']*\\)', 'User')\$/\\1/p")
     case $command in
     *"\$path -join ';'"*)
-      echo "  PowerShell, not run: sets the user's PATH to \$path"
+      if [ "$command" != "[Environment]::SetEnvironmentVariable('Path', \$path -join ';', 'User')" ]; then
+        bad "is no form this check knows"
+      elif [ -z "$path_without" ]; then
+        bad "\$path is worked out by no step above"
+      else
+        printf '  PowerShell, not run: sets the user'\''s PATH to $path, without %s\n' "$path_without"
+      fi
       ;;
     *)
       if [ -z "$added" ]; then
@@ -570,12 +578,22 @@ while IFS='	' read -r line kind shown; do
   "\$folder = '"*"'")
     taken=$(printf '%s\n' "$command" | sed "s/^\$folder = '\\(.*\\)'\$/\\1/")
     case " $path_folders " in
-    *" $taken "*) echo "  PowerShell, not run: the folder a step above put on PATH" ;;
+    *" $taken "*)
+      folder_taken=$taken
+      echo "  PowerShell, not run: the folder a step above put on PATH"
+      ;;
     *) bad "$taken is no folder the steps above put on PATH" ;;
     esac
     ;;
-  "\$path = "*"-ne \$folder"*)
-    echo "  PowerShell, not run: the user's PATH without \$folder"
+  "\$path = "*)
+    if [ "$command" != "\$path = [Environment]::GetEnvironmentVariable('Path', 'User') -split ';' | Where-Object { \$_ -ne \$folder }" ]; then
+      bad "is no form this check knows"
+    elif [ -z "$folder_taken" ]; then
+      bad "\$folder is set by no step above"
+    else
+      path_without=$folder_taken
+      printf '  PowerShell, not run: the user'\''s PATH without $folder, %s\n' "$folder_taken"
+    fi
     ;;
   *build/*/tests/fuzz-reader\ *)
     # The fuzzer of the fuzz preset's build, run longer by hand: what it
