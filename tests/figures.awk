@@ -29,8 +29,10 @@ BEGIN {
         " thirty forty fifty sixty seventy eighty ninety hundred thousand million" \
         " billion dozen first second third fourth fifth sixth seventh eighth ninth" \
         " tenth eleventh twelfth twentieth hundredth thousandth half halves quarter" \
-        " quarters thirds fourths fifths tenths hundredths thousandths twice", w, " ")
+        " quarters thirds fourths fifths tenths hundredths thousandths twice" \
+        " hundreds thousands millions billions dozens", w, " ")
   for (i in w) numword[w[i]] = 1
+  for (i = 0; i < 10; i++) fullwidth[i] = "\357\274" sprintf("%c", 144 + i)
   out = dir "/list"
   while ((getline row < schedule) > 0) {
     sub(/\r$/, "", row)
@@ -65,14 +67,17 @@ function emit(s) { print s > out }
 function fail(line, message) { emit("fail\t" line "\t" message) }
 
 # The numbers in S, into num[1..]; their count.  A number is a word that
-# starts with a digit, after any signs or a point, or a number word, an
-# ordinal or a fraction, alone or as part of a hyphenated word.  Any
-# character that is no part of a number parts words; the minus sign, the
-# fractions and the superscript digits of Unicode are read as a reader
-# sees them, its dashes and spaces as a blank.
+# starts with a digit, after any signs or a point, a multiplier (x5), or
+# a number word, an ordinal or a fraction, alone or as part of a
+# hyphenated word.  Any character that is no part of a number parts
+# words; the minus sign, the fractions, the superscript and the
+# fullwidth digits of Unicode are read as a reader sees them, its dashes
+# and spaces as a blank.
 function numbers(s,  m, p, i, t, k, parts, c) {
   gsub(/\342\210\222/, "-", s)
   gsub(/\302\275/, "1/2", s); gsub(/\302\274/, "1/4", s); gsub(/\302\276/, "3/4", s)
+  gsub(/\342\205[\220-\237]|\342\206\211/, "1/n", s)
+  if (s ~ /\357\274[\220-\231]/) for (i = 0; i < 10; i++) gsub(fullwidth[i], i, s)
   gsub(/\302\271/, "1", s); gsub(/\302\262/, "2", s); gsub(/\302\263/, "3", s)
   gsub(/\342\201[\260\264-\271]/, "0", s)
   gsub(/[^A-Za-z0-9_+.,%\/-]/, " ", s)
@@ -81,7 +86,7 @@ function numbers(s,  m, p, i, t, k, parts, c) {
   for (i = 1; i <= m; i++) {
     t = p[i]
     sub(/^[_(]+/, "", t); sub(/[_.,;:)]+$/, "", t)
-    if (t ~ /^[-+]*\.?[0-9]/) { num[++c] = t; continue }
+    if (t ~ /^[-+]*\.?[0-9]/ || t ~ /^[xX][0-9]+$/) { num[++c] = t; continue }
     k = split(tolower(t), parts, "-")
     for (; k > 0; k--) if (parts[k] in numword) { num[++c] = t; break }
   }
