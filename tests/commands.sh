@@ -283,7 +283,11 @@ stand_in() {
   [ -z "${2-}" ] || touch "$1/no-tests"
   [ "$built" = yes ] || return 0
   (cd "$1" && cmake --preset default) < /dev/null > "$scratch/out" 2>&1 ||
-    { cat "$scratch/out"; echo "$document: the stand-in does not configure as the README does"; exit 1; }
+    {
+      cat "$scratch/out"
+      echo "$document: the stand-in does not configure as the README does"
+      exit 1
+    }
 }
 stand_in "$scratch/source"
 

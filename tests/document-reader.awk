@@ -267,7 +267,10 @@ function indented(d, line) {
     return 1
   }
   if (inblock && d ~ /^    /) { release_held(1); block_line(d, line); return 1 }
-  if (blank && d ~ /^    /) { paragraph_ends(); block_starts(line, "indent"); block_line(d, line); return 1 }
+  if (blank && d ~ /^    /) {
+    paragraph_ends(); block_starts(line, "indent"); block_line(d, line)
+    return 1
+  }
   if (inblock) { block_ends(); release_held(0) }
   return 0
 }
@@ -300,7 +303,10 @@ format == "roff" && intable {
   }
   if (intable == 2) { if ($0 ~ /\.[ \t]*$/) intable = 3; put(NR, "layout", $0); next }
   if ($0 ~ /^[_=]$/) { put(NR, "rule", $0); next }
-  if ($0 ~ /T\{/) { put(NR, "fault", "a table cell of T{ T} is not read here: write each row on one line"); next }
+  if ($0 ~ /T\{/) {
+    put(NR, "fault", "a table cell of T{ T} is not read here: write each row on one line")
+    next
+  }
   n = split(unroff($0, NR), cells, tab)
   s = ""
   for (i = 1; i <= n; i++) {

@@ -307,7 +307,10 @@ kind == "rule" { next }
 kind == "blank" || kind == "layout" { if (!inblock) paragraph(); next }
 kind == "block" { paragraph(); inblock = 1; block++; cmd = ""; left = ""; next }
 kind == "end" { example_ends(); inblock = 0; next }
-kind == "prompt" { example_starts(substr(t, 1, index(t, " ") - 1), substr(t, index(t, " ") + 1), line); next }
+kind == "prompt" {
+  example_starts(substr(t, 1, index(t, " ") - 1), substr(t, index(t, " ") + 1), line)
+  next
+}
 kind == "more" && cmd != "" {
   # PowerShell goes on with a line that ends in a pipe.
   command = command (cmd_prompt == "ps" ? " " : "\n") t

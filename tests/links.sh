@@ -102,7 +102,10 @@ for document in "$@"; do
       echo "$document:$line: $path: no such file in the tree, the release, an archive or an install"
     else
       case $path in
-      /*) echo "$document:$line: $target is an absolute path: link to a file of the tree by its relative path" ;;
+      /*)
+        echo "$document:$line: $target is an absolute path:" \
+          "link to a file of the tree by its relative path"
+        ;;
       *)
         [ -e "$dir/$path" ] && continue
         echo "$document:$line: $target names nothing in the tree (no $dir/$path)"

@@ -205,7 +205,8 @@ links() {
   if mine; then
     sh "$here/links.sh" fixture-none.md > "$tmp/said" 2>&1
     status=$? at_line=''
-    judge "$1/fixture-none.md" "$status" "fixture-none.md: gives no link to a file and no file name: nothing to check" "$tmp/said"
+    judge "$1/fixture-none.md" "$status" \
+      "fixture-none.md: gives no link to a file and no file name: nothing to check" "$tmp/said"
   fi
   mine || return
   sh "$here/links.sh" fixture-bad.md > "$tmp/said" 2>&1
