@@ -22,7 +22,9 @@ foreach(line IN LISTS lines)
     add_custom_target(${name})
   elseif(kind STREQUAL "test")
     if(NOT EXISTS ${CMAKE_SOURCE_DIR}/no-tests)
-      add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E true)
+      # true(1), which starts faster than cmake -E true: a workflow runs
+      # every test, and the check runs many workflows.
+      add_test(NAME ${name} COMMAND true)
       set_tests_properties(${name} PROPERTIES LABELS "${fields}")
     endif()
   elseif(kind STREQUAL "file")

@@ -1,15 +1,15 @@
 #!/bin/sh
 # Run or check every command a document shows in a block, in the order it
 # shows them, other than its examples with a prompt and what the program
-# prints, which are run for what they print (commands-blocks.awk reads
-# the blocks).  A command no rule below knows fails, and so does every
+# prints, which are run for what they print (document-reader.awk reads
+# the blocks, as it does for figures.sh).  A command no rule below knows fails, and so does every
 # failure, each named with its line.  A document, or the section asked
 # for, that shows no command but comments fails, naming it: a check that
 # found nothing has checked nothing.  The last line says how many were
 # checked.  Its sed is GNU sed, as on Debian (\| and \b in patterns, \n
 # in a replacement).
 #
-#   commands.sh check [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD
+#   commands.sh check [-b] [-e] [-i] [-s SECTION] [-w CMD-RUNNER] DOCUMENT SOURCE BUILD
 #                     VERSION SCRATCH
 #   commands.sh ci DOCUMENT
 #
@@ -17,7 +17,14 @@
 #        markdown section SECTION) for the build BUILD of the source tree
 #        SOURCE, at version VERSION, in SCRATCH, which it empties first;
 #        in a Windows build, -w gives what runs Windows' cmd, as
-#        CMD-RUNNER cmd /c LINE
+#        CMD-RUNNER cmd /c LINE.  Every line of a block is one check's:
+#        an example's is figures.sh's, which, with -e, checks DOCUMENT;
+#        without -e, an example fails, for no check takes it.  With -b,
+#        the steps start from a source tree the README has built, its
+#        build/default configured, as a developer's guide takes it to be.
+#        With -i, a command written inline in markdown, a code span of a
+#        paragraph whose first word is a program of inline_programs
+#        below, is read as a command of a block is
 # ci     lists the commands CI runs for real, as shown: those that use a
 #        preset or its build tree (--preset, --test-dir), that is the
 #        README's build, test and every-amount commands
@@ -94,15 +101,22 @@
 #                          document calls <version>; the
 #                          packages of apt-get install are test-tools.sh's
 #                          to check
-#   set PATH=...           cmd, and PowerShell's $env:Path, Environment
-#   PowerShell lines       and $folder lines, which run only on Windows:
-#                          the folder each puts on PATH, or takes off it,
-#                          is the ZIP's folder, unzipped, and what is
-#                          taken off PATH was put there by a step before.
+#   set PATH=...           cmd, and PowerShell's $env:Path, Environment,
+#   PowerShell lines       $folder and $path lines, which run only on
+#                          Windows: the folder each puts on PATH, or takes
+#                          off it, is the ZIP's folder, unzipped; what is
+#                          taken off PATH was put there by a step before;
+#                          $path is the user's PATH without $folder, and
+#                          what sets the user's PATH to it comes after.
 #                          With -w, cmd runs set PATH, with the build
 #                          installed in that folder, and then the program
 #                          from a folder that does not hold it, as
 #                          bonus_calculator < nul
+#   build/PRESET/tests/fuzz-reader ...
+#                          the fuzzer, run by hand, after "mkdir -p DIR &&":
+#                          PRESET is fuzz, a configure preset; every other
+#                          path is the fuzz build's or is in the source
+#                          tree; DIR is the reader's own folder
 #   certutil, Get-FileHash Windows only: the file is the release's ZIP
 #   rem, #                 comments of cmd and PowerShell
 
@@ -111,15 +125,47 @@ here=${0%/*}
 # shellcheck source=tests/lib.sh
 . "$here/lib.sh"
 c_locale
+# The programs whose commands, written inline, -i reads: those that run
+# as shown, where a document's prose shows them whole.
+inline_programs='cmake ctest sha256sum'
 
-# extract DOCUMENT [SECTION]: the commands of DOCUMENT, "LINE<TAB>COMMAND".
+# extract DOCUMENT [SECTION]: the commands of DOCUMENT's blocks, with
+# its examples and what else this check is to hear of, as document-reader.awk
+# reads them, "LINE<TAB>KIND<TAB>TEXT", LINE being where it starts:
+#   command  a command, the lines that go on it joined onto it
+#   example  an example's command after its prompt, figures.sh's to run
+#   fault    what the reader cannot read
+# With SECTION, only those of the markdown section of that heading; where
+# the document has no such heading, the status is 3.  With INLINE yes, a
+# code span of prose that runs one of $inline_programs is a command too.
 extract() {
-  case $1 in
-  *.md) format=markdown ;;
-  *.1 | *.1.in) format="man" ;;
-  *) format=text ;;
-  esac
-  awk -v format="$format" -v section="${2-}" -f "$here/commands-blocks.awk" "$1"
+  read_document "$1" | awk -F '\t' -v section="${2-}" -v inline="${3-}" \
+    -v programs="$inline_programs" '
+    function flush() {
+      if (command != "") printf "%d\tcommand\t%s\n", start, command
+      command = ""
+    }
+    BEGIN { reading = section == "" }
+    { text = $0; sub(/^[^\t]*\t[^\t]*\t?/, "", text) }
+    $2 == "heading" && section != "" {
+      level = text; sub(/ .*/, "", level); title = text; sub(/^[0-9]+ /, "", title)
+      if (title == section) { reading = 1; found = 1; section_level = level }
+      else if (reading && level + 0 <= section_level + 0) reading = 0
+    }
+    !reading { next }
+    $2 == "fault" { print; next }
+    $2 == "command" { flush(); command = text; start = $1 }
+    $2 == "more" && command != "" { sub(/^[ \t]+/, "", text); command = command " " text }
+    $2 == "command" || $2 == "more" { sub(/[ \t]*\\$/, "", command); next }
+    $2 == "prompt" { flush(); sub(/^[^ ]+ /, "", text); printf "%d\texample\t%s\n", $1, text; next }
+    $2 == "code" {
+      word = text; sub(/ .*/, "", word)
+      if (inline == "yes" && text ~ / / && index(" " programs " ", " " word " "))
+        printf "%d\tcommand\t%s\n", $1, text
+      next
+    }
+    { flush() }
+    END { flush(); if (section != "" && !found) exit 3 }'
 }
 
 [ $# -ge 1 ] || usage
@@ -128,18 +174,21 @@ ci)
   [ $# -eq 2 ] || usage
   operands "$2"
   files "$2"
-  extract "$2" | cut -f 2- | grep -E '^(cmake|ctest) .*(--preset|--test-dir)'
+  extract "$2" | sed -n 's/^[0-9]*\tcommand\t//p' | grep -E '^(cmake|ctest) .*(--preset|--test-dir)'
   exit
   ;;
 check) shift ;;
 *) usage "$1: no such command" ;;
 esac
-section='' cmd_runner=''
+section='' cmd_runner='' examples_checked=no built=no inline=no
 while [ $# -gt 0 ]; do
   case $1 in
   -s | -w) [ $# -ge 2 ] || usage "$1 takes a value" ;;
   esac
   case $1 in
+  -e) examples_checked=yes; shift ;;
+  -b) built=yes; shift ;;
+  -i) inline=yes; shift ;;
   -s) section=$2; shift 2 ;;
   -w) cmd_runner=$2; runnable "$2"; shift 2 ;;
   -*) usage "$1: no such option" ;;
@@ -232,13 +281,22 @@ DESTDIR=\$root exec env "\$@"
 EOF
 chmod +x "$scratch/bin/sudo"
 
-# The stand-in source tree.
+# stand_in DIR [no-tests]: the stand-in source tree, with no test where
+# asked, configured as the README does with -b.
 stand_in() {
   rm -rf "$1"
   mkdir -p "$1" || exit 1
   cp -R "$source/CMakePresets.json" "$source/cmake" "$source/debian" "$1/" || exit 1
   cp "$here/commands-stand-in.cmake" "$1/CMakeLists.txt" || exit 1
   cp "$build/tests/commands-names.txt" "$1/names.txt" || exit 1
+  [ -z "${2-}" ] || touch "$1/no-tests"
+  [ "$built" = yes ] || return 0
+  (cd "$1" && cmake --preset default) < /dev/null > "$scratch/out" 2>&1 ||
+    {
+      cat "$scratch/out"
+      echo "$document: the stand-in does not configure as the README does"
+      exit 1
+    }
 }
 stand_in "$scratch/source"
 
@@ -349,6 +407,10 @@ words_of() {
   printf '%s\n' "$command" | sed 's/&&\|;\||/\n/g' |
     sed -n "s/^[[:space:]]*\\(sudo[[:space:]]*\\)\\{0,1\\}$1[[:space:]]//p"
 }
+# presets NAME: NAME is a configure preset of the source tree.
+presets() {
+  (cd "$scratch/source" && cmake --list-presets 2> /dev/null) | grep -q -F "  \"$1\" "
+}
 # folder PATH: PATH, a folder put on or taken off PATH on Windows, is the
 # ZIP's folder, unzipped.
 folder() {
@@ -384,16 +446,29 @@ on_path() {
 }
 
 # What the check reads: the document, or its section.
-checked=0 read_from=$document
+checked=0 examples=0 read_from=$document
 [ -z "$section" ] || read_from="$document, section \"$section\""
-extract "$document" "$section" > "$scratch/commands"
+extract "$document" "$section" "$inline" > "$scratch/commands"
 if [ $? -eq 3 ]; then
   echo "$document: has no section \"$section\" (a heading of that title): nothing to check"
   exit 1
 fi
 stand_ins=
-path_folders=
-while IFS='	' read -r line shown; do
+path_folders='' folder_taken='' path_without=''
+while IFS='	' read -r line kind shown; do
+  case $kind in
+  fault)
+    bad "$shown"
+    continue
+    ;;
+  example)
+    # An example is figures.sh's to run, where it checks DOCUMENT.
+    examples=$((examples + 1))
+    [ "$examples_checked" = yes ] ||
+      bad "an example, which no check takes: figures.sh checks no example of $document"
+    continue
+    ;;
+  esac
   command=$(printf '%s\n' "$shown" |
     sed -e "s/@PROJECT_VERSION@/$version/g" -e "s/<version>/$version/g" \
         -e "s/\\bVERSION\\b/$next_version/g")
@@ -539,7 +614,13 @@ while IFS='	' read -r line shown; do
       sed -n "s/.*GetEnvironmentVariable('Path', 'User') + ';\\([^']*\\)', 'User')\$/\\1/p")
     case $command in
     *"\$path -join ';'"*)
-      echo "  PowerShell, not run: sets the user's PATH to \$path"
+      if [ "$command" != "[Environment]::SetEnvironmentVariable('Path', \$path -join ';', 'User')" ]; then
+        bad "is no form this check knows"
+      elif [ -z "$path_without" ]; then
+        bad "\$path is worked out by no step above"
+      else
+        printf '  PowerShell, not run: sets the user'\''s PATH to $path, without %s\n' "$path_without"
+      fi
       ;;
     *)
       if [ -z "$added" ]; then
@@ -555,12 +636,45 @@ while IFS='	' read -r line shown; do
   "\$folder = '"*"'")
     taken=$(printf '%s\n' "$command" | sed "s/^\$folder = '\\(.*\\)'\$/\\1/")
     case " $path_folders " in
-    *" $taken "*) echo "  PowerShell, not run: the folder a step above put on PATH" ;;
+    *" $taken "*)
+      folder_taken=$taken
+      echo "  PowerShell, not run: the folder a step above put on PATH"
+      ;;
     *) bad "$taken is no folder the steps above put on PATH" ;;
     esac
     ;;
-  "\$path = "*"-ne \$folder"*)
-    echo "  PowerShell, not run: the user's PATH without \$folder"
+  "\$path = "*)
+    if [ "$command" != "\$path = [Environment]::GetEnvironmentVariable('Path', 'User') -split ';' | Where-Object { \$_ -ne \$folder }" ]; then
+      bad "is no form this check knows"
+    elif [ -z "$folder_taken" ]; then
+      bad "\$folder is set by no step above"
+    else
+      path_without=$folder_taken
+      printf '  PowerShell, not run: the user'\''s PATH without $folder, %s\n' "$folder_taken"
+    fi
+    ;;
+  *build/*/tests/fuzz-reader\ *)
+    # The fuzzer of the fuzz preset's build, run longer by hand: what it
+    # runs and reads is that build's, or the source tree's.  DIR is the
+    # reader's own folder.
+    set -f
+    # shellcheck disable=SC2046 # the words of the fuzzer's run
+    set -- $(printf '%s\n' "$command" | sed 's/.*&& *//')
+    set +f
+    for word in "$@"; do
+      case $word in
+      DIR) ;;
+      build/*/*)
+        preset=${word#build/}
+        preset=${preset%%/*}
+        presets "$preset" || bad "$word: build/$preset is the build of no configure preset"
+        [ "$preset" = fuzz ] || bad "$word: the fuzzer is built only by the fuzz preset"
+        ;;
+      */*) [ -e "$source/$word" ] || bad "$word: no such file in the source tree" ;;
+      *) bad "$word: neither DIR nor a path of the build or the source tree" ;;
+      esac
+    done
+    echo "  not run: the fuzzer of the fuzz build; its paths are checked"
     ;;
   certutil\ -hashfile\ *\ SHA256 | Get-FileHash\ *)
     file=${command#certutil -hashfile }
@@ -587,11 +701,11 @@ if [ "$removed_any" = 1 ]; then
   done < "$scratch/left"
 fi
 
-# Each command that runs tests fails where it finds none.
+# Each command that runs tests fails where it finds none.  The commands
+# run again up to the last of them, none after.
 if printf '%s' "$stand_ins" | grep -q -e ctest -e --workflow; then
   echo "again, with no test:"
-  stand_in "$scratch/source"
-  touch "$scratch/source/no-tests"
+  stand_in "$scratch/source" no-tests
   while IFS='	' read -r line command; do
     [ -n "$line" ] || continue
     as_shown "$scratch/source" > "$scratch/out" 2>&1
@@ -606,10 +720,11 @@ if printf '%s' "$stand_ins" | grep -q -e ctest -e --workflow; then
       ;;
     esac
   done << EOF
-$(printf '%s' "$stand_ins")
+$(printf '%s' "$stand_ins" | awk '{ line[NR] = $0 } /ctest|--workflow/ { last = NR }
+  END { for (i = 1; i <= last; i++) print line[i] }')
 EOF
 fi
-echo "$read_from: $checked commands checked"
+echo "$read_from: $checked commands checked; $examples examples left to figures.sh"
 # A document with no command to check has lost its blocks, or is no
 # document for this check.
 if [ "$checked" -eq 0 ]; then

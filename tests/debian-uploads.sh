@@ -59,7 +59,7 @@ esac < /dev/null > "$scratch/dch.log" 2>&1 || { cat "$scratch/dch.log"; exit 1; 
 echo "debian/changelog, for the $kind: $(head -n 1 "$scratch/source/debian/changelog")"
 
 fail=0
-sh "$here/commands.sh" check README.md "$scratch/source" "$build" "$version" \
+sh "$here/commands.sh" check -e -i README.md "$scratch/source" "$build" "$version" \
   "$scratch/readme" || fail=1
 if [ "$hacking" = yes ]; then
   sh "$here/commands.sh" check -s "Making a release" HACKING.md "$scratch/source" "$build" \

@@ -1,5 +1,6 @@
-# The reader of figures.sh, which states the rule it holds documents to.
-# It reads one document and writes, tab-separated, to DIR/list:
+# The check of figures.sh, which states the rule it holds documents to.
+# It reads what each line of one document is, as document-reader.awk
+# says, and writes, tab-separated, to DIR/list:
 #
 #   example LINE PROMPT BLOCK ID LEFT-OUT   (DIR/ID.cmd the command,
 #                                            DIR/ID.want what it shows;
@@ -9,23 +10,29 @@
 #   seen LINE NUMBER WHERE                  (example, table or listed)
 #   fail LINE MESSAGE
 #
-#   awk -v format=markdown|roff|text|control -v name=NAME -v dir=DIR \
-#       -v listed=NOT-FIGURES -v documents=DOCUMENTS -v schedule=ROWS \
-#       -f figures.awk DOCUMENT
+#   awk -v name=NAME -v dir=DIR -v listed=NOT-FIGURES -v documents=DOCUMENTS \
+#       -v schedule=ROWS [-v commands_checked=1] -f figures.awk LINES
 #
+# LINES is what document-reader.awk writes of the document NAME.  A line
+# of a block that is no example, a command, is commands.sh's to check:
+# with commands_checked, commands.sh checks NAME's commands, and
+# otherwise such a line fails, for no check takes it.
 # ROWS is the oracle's schedule, "LOWER UPPER RATE BASE" a band (see
 # exact-bonus.cpp), from which the tables are rendered.  DOCUMENTS,
 # blank-separated, are all those checked, one of which each entry of
 # NOT-FIGURES must name.
 
 BEGIN {
+  FS = "\t"
   split("zero one two three four five six seven eight nine ten eleven twelve" \
         " thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty" \
         " thirty forty fifty sixty seventy eighty ninety hundred thousand million" \
         " billion dozen first second third fourth fifth sixth seventh eighth ninth" \
         " tenth eleventh twelfth twentieth hundredth thousandth half halves quarter" \
-        " quarters thirds fourths fifths tenths hundredths thousandths twice", w, " ")
+        " quarters thirds fourths fifths tenths hundredths thousandths twice" \
+        " hundreds thousands millions billions dozens", w, " ")
   for (i in w) numword[w[i]] = 1
+  for (i = 0; i < 10; i++) fullwidth[i] = "\357\274" sprintf("%c", 144 + i)
   out = dir "/list"
   while ((getline row < schedule) > 0) {
     sub(/\r$/, "", row)
@@ -60,14 +67,17 @@ function emit(s) { print s > out }
 function fail(line, message) { emit("fail\t" line "\t" message) }
 
 # The numbers in S, into num[1..]; their count.  A number is a word that
-# starts with a digit, after any signs or a point, or a number word, an
-# ordinal or a fraction, alone or as part of a hyphenated word.  Any
-# character that is no part of a number parts words; the minus sign, the
-# fractions and the superscript digits of Unicode are read as a reader
-# sees them, its dashes and spaces as a blank.
+# starts with a digit, after any signs or a point, a multiplier (x5), or
+# a number word, an ordinal or a fraction, alone or as part of a
+# hyphenated word.  Any character that is no part of a number parts
+# words; the minus sign, the fractions, the superscript and the
+# fullwidth digits of Unicode are read as a reader sees them, its dashes
+# and spaces as a blank.
 function numbers(s,  m, p, i, t, k, parts, c) {
   gsub(/\342\210\222/, "-", s)
   gsub(/\302\275/, "1/2", s); gsub(/\302\274/, "1/4", s); gsub(/\302\276/, "3/4", s)
+  gsub(/\342\205[\220-\237]|\342\206\211/, "1/n", s)
+  if (s ~ /\357\274[\220-\231]/) for (i = 0; i < 10; i++) gsub(fullwidth[i], i, s)
   gsub(/\302\271/, "1", s); gsub(/\302\262/, "2", s); gsub(/\302\263/, "3", s)
   gsub(/\342\201[\260\264-\271]/, "0", s)
   gsub(/[^A-Za-z0-9_+.,%\/-]/, " ", s)
@@ -76,47 +86,9 @@ function numbers(s,  m, p, i, t, k, parts, c) {
   for (i = 1; i <= m; i++) {
     t = p[i]
     sub(/^[_(]+/, "", t); sub(/[_.,;:)]+$/, "", t)
-    if (t ~ /^[-+]*\.?[0-9]/) { num[++c] = t; continue }
+    if (t ~ /^[-+]*\.?[0-9]/ || t ~ /^[xX][0-9]+$/) { num[++c] = t; continue }
     k = split(tolower(t), parts, "-")
     for (; k > 0; k--) if (parts[k] in numword) { num[++c] = t; break }
-  }
-  return c
-}
-
-# A line of a manual page as it reads: escapes made text, font and size
-# changes taken out.  An escape not known here fails, so that none hides
-# a number.
-function unroff(s, line,  t) {
-  gsub(/\\-/, "-", s); gsub(/\\\(mi/, "-", s); gsub(/\\\(aq/, "\047", s)
-  gsub(/\\\(dq/, "\"", s); gsub(/\\\((en|em|bu)/, " ", s)
-  gsub(/\\\(12/, "1/2", s); gsub(/\\\(14/, "1/4", s); gsub(/\\\(34/, "3/4", s)
-  gsub(/\\[&%|^c]/, "", s); gsub(/\\[ ~]/, " ", s)
-  gsub(/\\f([BIRP]|\([A-Z][A-Z]|\[[^]]*\])/, "", s)
-  gsub(/\\s[-+]?([0-9]|\([0-9][0-9]|\[[^]]*\])/, "", s)
-  t = s; gsub(/\\e/, "", t)
-  if (match(t, /\\.?/))
-    fail(line, "cannot read the roff escape " substr(t, RSTART, RLENGTH) \
-         ": write it as \\- \\(mi \\(aq \\(dq \\(en \\(em \\(bu \\& \\e or a font change")
-  gsub(/\\e/, "\\", s)
-  return s
-}
-
-# The arguments of a roff request, quotes taken off, into arg[1..]; their
-# count.
-function args(s,  c, q) {
-  c = 0
-  while (s != "") {
-    sub(/^[ \t]+/, "", s)
-    if (s == "") break
-    if (substr(s, 1, 1) == "\"") {
-      q = index(substr(s, 2), "\"")
-      if (!q) q = length(s)
-      arg[++c] = substr(s, 2, q - 1); s = substr(s, q + 2)
-    } else {
-      q = match(s, /[ \t]/)
-      if (!q) q = length(s) + 1
-      arg[++c] = substr(s, 1, q - 1); s = substr(s, q)
-    }
   }
   return c
 }
@@ -154,49 +126,22 @@ function sentence_ends(from, to,  i, s, k, c, j) {
   }
 }
 
-# A line of a block: a command after its prompt, what it shows, or, where
-# no prompt has come, a line of its own whose numbers must be listed.
-function block_line(s, line,  prompt, c, j) {
-  if (!inblock) { inblock = 1; block++; cmd = ""; left = "" }
-  prompt = ""
-  if (s ~ /^\$ /) prompt = "sh"
-  else if (s ~ /^PS> /) prompt = "ps"
-  else if (s ~ /^[A-Z]:\\[^>]*> ?/) prompt = "cmd"
-  if (prompt != "") {
-    example_ends()
-    id++; cmd_prompt = prompt; cmd_line = line
-    if (prompt == "sh") sub(/^\$ /, "", s)
-    else if (prompt == "ps") sub(/^PS> /, "", s)
-    else sub(/^[A-Z]:\\[^>]*> ?/, "", s)
-    command = s
-    printf "" > (dir "/" id ".want")
-    cmd = id; continuing = 1
-    if (pending_left != "") { left = pending_left; pending_left = "" }
-    if (left != "" && prompt != "sh")
-      fail(line, "only an example with a $ prompt can be left out on windows;" \
-                 " this one runs only there")
-  } else if (cmd != "" && continuing &&
-             ((cmd_prompt == "sh" && s ~ /^> /) || (cmd_prompt == "ps" && s ~ /^>> /))) {
-    sub(/^>>? /, "", s)
-    # PowerShell goes on with a line that ends in a pipe.
-    command = command (cmd_prompt == "ps" ? " " : "\n") s
-  } else if (cmd != "") {
-    continuing = 0
-    printf "%s\n", s >> (dir "/" cmd ".want")
-  } else {
-    c = numbers(s)
-    for (j = 1; j <= c; j++) {
-      if (listed_line(s)) emit("seen\t" line "\t" num[j] "\tlisted")
-      else fail(line, num[j] " stands in a block but in no example (a prompt, a command," \
-                " what it shows): show it in one, or, if it is no figure of the program," \
-                " list the line in " listed " with why")
-    }
-    return
-  }
-  if (prompt != "" || cmd != "") {
-    c = numbers(s)
-    for (j = 1; j <= c; j++) emit("seen\t" line "\t" num[j] "\texample")
-  }
+# An example begins: its command after its prompt.
+function example_starts(prompt, s, line) {
+  example_ends()
+  id++; cmd_prompt = prompt; cmd_line = line
+  command = s
+  printf "" > (dir "/" id ".want")
+  cmd = id
+  if (pending_left != "") { left = pending_left; pending_left = "" }
+  if (left != "" && prompt != "sh")
+    fail(line, "only an example with a $ prompt can be left out on windows;" \
+               " this one runs only there")
+  example_numbers(s, line)
+}
+function example_numbers(s, line,  c, j) {
+  c = numbers(s)
+  for (j = 1; j <= c; j++) emit("seen\t" line "\t" num[j] "\texample")
 }
 function listed_line(s,  k) {
   for (k = 1; k <= nlisted; k++) if (lsentence[k] == s) { lfound[k] = 1; return 1 }
@@ -209,11 +154,6 @@ function example_ends() {
     emit("example\t" cmd_line "\t" cmd_prompt "\t" block "\t" cmd "\t" left)
   }
   cmd = ""
-}
-function block_ends() {
-  if (!inblock) return
-  example_ends()
-  inblock = 0
 }
 
 # An "unchecked on PLATFORM: WHY" comment before an example.
@@ -342,122 +282,60 @@ function schedule_row(b,  i, s) {
   return s
 }
 
-# A line of an indented block, without the indent of the block's first.
-function indented(s) {
-  if (!inblock) { match(s, /^ +/); indent = RLENGTH }
-  return substr(s, indent + 1)
+# The document's lines, as document-reader.awk says what each is.
+{
+  line = $1; kind = $2; t = $0; sub(/^[^\t]*\t[^\t]*\t?/, "", t)
+  if (kind != "row" && kind != "rule" && rows) table_ends()
 }
-
-# Markdown: headings, paragraphs, list items, tables (| rows |), blocks
-# indented by four or more after a blank line, and <!-- comments -->.
-format == "markdown" {
-  line = $0
-  if (line ~ /^[ \t]*$/) { paragraph(); block_ends(); table_ends(); blank = 1; next }
-  if (line ~ /^[ \t]*<!--/) { comment(line, NR); next }
-  if (line ~ /^    / && (inblock || blank)) { paragraph(); block_line(indented(line), NR); next }
-  block_ends(); blank = 0
-  if (line ~ /^\|/) {
-    paragraph()
-    if (line ~ /^\|[-:| ]+\|$/) next
-    tab = "|"; sub(/^\| */, "", line); sub(/ *\|$/, "", line); table_row(line, NR); next
-  }
-  table_ends()
-  if (line ~ /^#/) { paragraph(); text(line, NR); paragraph(); next }
-  if (line ~ /^ *([-*]|[0-9]+\.) /) paragraph()
-  text(line, NR)
+kind == "format" { format = t; next }
+kind == "fault" { fail(line, t); next }
+kind == "prose" { text(t, line); next }
+kind == "para" { paragraph(); text(t, line); next }
+kind == "heading" { paragraph(); sub(/^[0-9]+ /, "", t); text(t, line); paragraph(); next }
+kind == "stray" {
+  paragraph()
+  fail(line, "shows a prompt, but is read as prose, not as a line of a block, so it is no" \
+             " example: a block is indented by four blanks or a tab after a blank line, or" \
+             " fenced by ``` or ~~~ (in a manual page, .EX to .EE or .nf to .fi)")
   next
 }
-
-# Plain text: paragraphs, and blocks indented by four or more.
-format == "text" {
-  line = $0
-  if (line ~ /^[ \t]*$/) { paragraph(); block_ends(); blank = 1; next }
-  if (line ~ /^    / && (inblock || blank)) { paragraph(); block_line(indented(line), NR); next }
-  block_ends(); blank = 0
-  text(line, NR)
+kind == "comment" { comment(t, line); next }
+# A code span's numbers are read in its paragraph.
+kind == "code" { next }
+kind == "row" { paragraph(); tab = "|"; table_row(t, line); next }
+kind == "rule" { next }
+kind == "blank" || kind == "layout" { if (!inblock) paragraph(); next }
+kind == "block" { paragraph(); inblock = 1; block++; cmd = ""; left = ""; next }
+kind == "end" { example_ends(); inblock = 0; next }
+kind == "prompt" {
+  example_starts(substr(t, 1, index(t, " ") - 1), substr(t, index(t, " ") + 1), line)
   next
 }
-
-# A manual page: text lines, font requests that hold text, headings,
-# examples between .EX and .EE, tables between .TS and .TE, comments;
-# any other request is layout.
-format == "roff" && intable {
-  if ($0 ~ /^\.TE/) { intable = 0; table_ends(); next }
-  if (intable == 1) {
-    if (match($0, /tab\(.\)/)) tab = substr($0, RSTART + 4, 1)
-    if ($0 ~ /;[ \t]*$/) next
-    intable = 2
-  }
-  if (intable == 2) { if ($0 ~ /\.[ \t]*$/) intable = 3; next }
-  if ($0 ~ /^[_=]$/) next
-  if ($0 ~ /T\{/) {
-    fail(NR, "a table cell of T{ T} is not read here: write each row on one line")
-    next
-  }
-  table_row(unroff($0, NR), NR)
+kind == "more" && cmd != "" {
+  # PowerShell goes on with a line that ends in a pipe.
+  command = command (cmd_prompt == "ps" ? " " : "\n") t
+  example_numbers(t, line)
   next
 }
-format == "roff" && inex {
-  if ($0 ~ /^\.EE/) { inex = 0; block_ends(); next }
-  if ($0 ~ /^\.\\"/) { comment($0, NR); next }
-  block_line(unroff($0, NR), NR)
+kind == "output" { printf "%s\n", t >> (dir "/" cmd ".want"); example_numbers(t, line); next }
+kind == "command" || kind == "more" || kind == "listing" {
+  if (kind != "listing" && !commands_checked)
+    fail(line, "a line of a block that no check takes: it is no example, with no prompt" \
+               " before it in its block, and commands.sh checks no command of " name)
+  c = numbers(t)
+  for (j = 1; j <= c; j++) {
+    if (listed_line(t)) emit("seen\t" line "\t" num[j] "\tlisted")
+    else fail(line, num[j] " stands in a block but in no example (a prompt, a command," \
+              " what it shows): show it in one, or, if it is no figure of the program," \
+              " list the line in " listed " with why")
+  }
   next
 }
-format == "roff" {
-  line = $0
-  if (line ~ /^\.\\"/ || line ~ /^'\\"/) { comment(line, NR); next }
-  if (line ~ /^\.EX/) { paragraph(); inex = 1; next }
-  if (line ~ /^\.TS/) { paragraph(); intable = 1; tab = "\t"; rows = 0; next }
-  if (line ~ /^\.(B|I|SM|SB) /) {
-    sub(/^\.[A-Z]+ /, "", line)
-    c = args(unroff(line, NR))
-    for (i = 1; i <= c; i++) text(arg[i], NR)
-    next
-  }
-  if (line ~ /^\.(BR|RB|IR|RI|BI|IB) /) {
-    sub(/^\.[A-Z]+ /, "", line); c = args(unroff(line, NR)); s = ""
-    for (i = 1; i <= c; i++) s = s arg[i]
-    text(s, NR); next
-  }
-  if (line ~ /^\.(SH|SS) /) {
-    paragraph()
-    sub(/^\.[A-Z]+ /, "", line)
-    c = args(unroff(line, NR))
-    for (i = 1; i <= c; i++) text(arg[i], NR)
-    paragraph()
-    next
-  }
-  # A list item's tag is text, its indent layout.
-  if (line ~ /^\.IP/) {
-    paragraph()
-    sub(/^\.IP */, "", line)
-    if (args(line) > 0) text(unroff(arg[1], NR), NR)
-    next
-  }
-  if (line ~ /^[.']/) { paragraph(); next }
-  text(unroff(line, NR), NR)
-  next
-}
-
-# A Debian control file: its Description, the synopsis and the long text.
-format == "control" {
-  if ($0 ~ /^Description:/) {
-    indesc = 1; line = $0
-    sub(/^Description: */, "", line)
-    text(line, NR); paragraph()
-    next
-  }
-  if (indesc && $0 ~ /^ \.$/) { paragraph(); next }
-  if (indesc && $0 ~ /^ /) { text($0, NR); next }
-  if (indesc) { paragraph(); indesc = 0 }
-  next
-}
+{ fail(line, "the reader of the documents gave a line of a kind unknown here: " kind) }
 
 END {
-  paragraph(); block_ends(); table_ends()
-  if (intable) fail(NR, "a table is not closed with .TE")
-  if (inex) fail(NR, "an example is not closed with .EE")
-  if (pending_left != "") fail(NR, "an \"unchecked on windows\" comment with no $ example after it")
+  paragraph(); example_ends(); table_ends()
+  if (pending_left != "") fail(line, "an \"unchecked on windows\" comment with no $ example after it")
   for (k = 1; k <= nlisted; k++)
     if (!lfound[k])
       fail(lwhere[k], "lists \"" lsentence[k] "\" as no figure, but " name " has no such" \

@@ -1,15 +1,19 @@
 #!/bin/sh
 # Every number a document shows, checked against the program.
 #
-#   figures.sh [-v] [-w CMD-RUNNER] [-l LIST] [-d DOCUMENTS]
+#   figures.sh [-v] [-c] [-w CMD-RUNNER] [-l LIST] [-d DOCUMENTS]
 #              -o ORACLE|-s SCHEDULE DOCUMENT PROGRAM...
 #
 # The rule.  A number, written in digits or as a word (one, first,
 # half), stands in one of three places:
 #
-# 1. An example: in an indented block (in a manual page, between .EX and
-#    .EE), a prompt, a command and what it shows.  It runs, and must show
-#    what the document shows.
+# 1. An example: in a block, a prompt, a command and what it shows.  It
+#    runs, and must show what the document shows.  A block is what the
+#    document's format renders as one (document-reader.awk): in markdown
+#    and plain text, lines indented by four blanks or a tab after a blank
+#    line, and in markdown also lines between fences of ``` or ~~~; in a
+#    manual page, .EX to .EE and .nf to .fi.  A line that shows a prompt
+#    anywhere else is read as prose, and fails.
 # 2. A table of figures: the schedule, whose first column is Amounts, or
 #    a worked table, whose first column is Amount.  The schedule is
 #    rendered from the oracle, whole, in the columns the table names, and
@@ -21,13 +25,17 @@
 #    and its sentence, joined onto one line, is listed in LIST
 #    (tests/not-figures.txt) with the reason.
 #
-# Any other number fails, naming its line.  An example that cannot hold
+# Any other number fails, naming its line.  Every line of a block is
+# taken by one check: an example's by this one, a command's, before the
+# first prompt of its block, by commands.sh, which, with -c, checks
+# DOCUMENT's commands; without -c, a command in a block fails, for no
+# check takes it.  An example that cannot hold
 # on Windows carries the comment "unchecked on windows: WHY" before it
 # (in <!-- --> or .\"); no example can be left out where it runs.
 #
-# DOCUMENT is named as a failure names it: a manual page (.1 or .1.in), a
-# Debian control file (its Description; a name ending in control),
-# markdown (.md) or plain text.  PROGRAM is the program, behind an
+# DOCUMENT is named as a failure names it, and its name tells its format
+# (read_document in lib.sh); of a Debian control file, its Description
+# is read.  PROGRAM is the program, behind an
 # emulator if need be, and ORACLE exact-bonus, which runs behind the same
 # and gives the schedule, or SCHEDULE is a file of what it gives.
 # DOCUMENTS, blank-separated, are all those checked, one of which each
@@ -64,13 +72,14 @@ set -u
 here=${0%/*}
 # shellcheck source=tests/lib.sh
 . "$here/lib.sh"
-cmd_runner='' platform=posix verbose=no listed=$here/not-figures.txt oracle='' schedule='' documents=''
+cmd_runner='' platform=posix verbose=no commands_checked='' listed=$here/not-figures.txt oracle='' schedule='' documents=''
 while [ $# -gt 0 ]; do
   case $1 in
   -w | -l | -o | -s | -d) [ $# -ge 2 ] || usage "$1 takes a value" ;;
   esac
   case $1 in
   -v) verbose=yes; shift ;;
+  -c) commands_checked=1; shift ;;
   -w) cmd_runner=$2 platform=windows; runnable "$2"; shift 2 ;;
   -l) listed=$2; shift 2 ;;
   -o) oracle=$2; shift 2 ;;
@@ -129,14 +138,11 @@ else
   "$tmp/oracle" schedule > "$tmp/schedule" || { echo "$document: the oracle failed"; exit 1; }
 fi
 
-format=text
-case $document in
-*.1 | *.1.in) format=roff ;;
-*control) format=control ;;
-*.md) format=markdown ;;
-esac
-awk -v format="$format" -v name="$document" -v dir="$tmp" -v listed="$listed" -v documents="$documents" \
-  -v schedule="$tmp/schedule" -f "$here/figures.awk" "$document" || exit 1
+read_document "$document" > "$tmp/lines" || exit 1
+format=$(sed -n '1s/^0	[^	]*	//p' "$tmp/lines")
+awk -v name="$document" -v dir="$tmp" -v listed="$listed" -v documents="$documents" \
+  -v schedule="$tmp/schedule" -v commands_checked="$commands_checked" -f "$here/figures.awk" \
+  "$tmp/lines" || exit 1
 
 failed=0 checked=0 left=0 examples=0 tables=0 listings=0
 fail() {
