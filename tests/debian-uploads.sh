@@ -3,8 +3,9 @@
 # changelog entry, or after a Debian-only upload of this release, which
 # Debian makes without asking: a binNMU, as its build machines make one,
 # or an NMU.  Each is made with dch on a copy of the source tree's debian/,
-# and commands.sh then checks README.md and, with -r, HACKING's release
-# steps against that copy.
+# and commands.sh then checks README.md against that copy.  With -r, for
+# a clone, which can make a release, it checks the README's commands
+# written inline too, which make one, and HACKING's release steps.
 #
 #   debian-uploads.sh [-r] release|bin-nmu|nmu SOURCE BUILD VERSION SCRATCH
 #
@@ -59,7 +60,9 @@ esac < /dev/null > "$scratch/dch.log" 2>&1 || { cat "$scratch/dch.log"; exit 1; 
 echo "debian/changelog, for the $kind: $(head -n 1 "$scratch/source/debian/changelog")"
 
 fail=0
-sh "$here/commands.sh" check -e -i README.md "$scratch/source" "$build" "$version" \
+inline=
+[ "$hacking" = no ] || inline=-i
+sh "$here/commands.sh" check -e $inline README.md "$scratch/source" "$build" "$version" \
   "$scratch/readme" || fail=1
 if [ "$hacking" = yes ]; then
   sh "$here/commands.sh" check -s "Making a release" HACKING.md "$scratch/source" "$build" \
