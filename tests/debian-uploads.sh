@@ -36,9 +36,8 @@ needs dch devscripts
 needs man man-db
 
 rm -rf "$scratch"
-mkdir -p "$scratch/source" || exit 1
-cp -R "$source/README.md" "$source/CMakePresets.json" "$source/cmake" "$source/debian" \
-  "$scratch/source/" || exit 1
+mkdir -p "$scratch" || exit 1
+source_copy "$source" "$scratch/source" || exit 1
 # dch signs as the uploader, whom these name.
 HOME=$scratch
 export HOME

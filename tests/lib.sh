@@ -320,6 +320,15 @@ outside_paths() {
   '
 }
 
+# source_copy SOURCE DIR: in DIR, which must not be there yet, what
+# commands.sh reads of the source tree SOURCE: the README's release list,
+# the presets, cmake/, debian/ and the fuzzer's regressions.
+source_copy() {
+  mkdir -p "$2/tests" &&
+    cp -R "$1/README.md" "$1/CMakePresets.json" "$1/cmake" "$1/debian" "$2/" &&
+    cp -R "$1/tests/fuzz-regressions" "$2/tests/"
+}
+
 # read_document DOCUMENT: what each line of DOCUMENT is, as
 # document-reader.awk says, its format told by its name: a manual page
 # (.1 or .1.in), a Debian control file (a name ending in control), markdown

@@ -137,12 +137,9 @@ commands() {
   needs man man-db
   needs dch devscripts
   rm -rf "$scratch"
-  mkdir -p "$scratch/source/debian" || exit 1
+  mkdir -p "$scratch" || exit 1
   version=2.3.4
-  mkdir -p "$scratch/source/tests" || exit 1
-  cp -R "$source/README.md" "$source/CMakePresets.json" "$source/cmake" "$scratch/source/" &&
-    cp -R "$source/tests/fuzz-regressions" "$scratch/source/tests/" &&
-    cp "$source/debian/control" "$scratch/source/debian/" || exit 1
+  source_copy "$source" "$scratch/source" || exit 1
   cat > "$scratch/source/debian/changelog" << EOT
 bonus-calculator ($version) unstable; urgency=medium
 
