@@ -49,13 +49,13 @@
 #                  tests, labels and install, which build and test
 #                  nothing
 #
-# A command runs in SCRATCH alone, as a user runs it (confinement, in
-# lib.sh).  One that names a path outside, each simple command of its
-# line read alone, fails before it runs, but for the absolute paths of a
-# command run as root, which sudo takes below root/.  Where the machine
-# allows a mount namespace, nothing outside SCRATCH can be written at
-# all; an install not run as root into the system's folders fails, as it
-# does for a user.
+# A command runs in SCRATCH alone, as a user runs it (lib.sh).  One that
+# names a path outside, each simple command of its line read alone,
+# fails before it runs, but for the absolute paths of a command run as
+# root, which sudo takes below root/.  Where the machine allows a mount
+# namespace, and but under Wine, the check runs in one where nothing
+# outside SCRATCH can be written at all; an install not run as root into
+# the system's folders fails, as it does for a user.
 #
 # How each command is taken, by its form:
 #
@@ -177,9 +177,12 @@ ci)
   extract "$2" | sed -n 's/^[0-9]*\tcommand\t//p' | grep -E '^(cmake|ctest) .*(--preset|--test-dir)'
   exit
   ;;
-check) shift ;;
+check) ;;
 *) usage "$1: no such command" ;;
 esac
+quote_words "$@"
+arguments=$quoted_words
+shift
 section='' cmd_runner='' examples_checked=no built=no inline=no
 while [ $# -gt 0 ]; do
   case $1 in
@@ -203,9 +206,11 @@ directories "$build"
 fail=0
 next_version=$(next_version "$version")
 
-rm -rf "$scratch"
-mkdir -p "$scratch" || exit 1
-scratch=$(cd "$scratch" && pwd)
+mkdir -p "$scratch" && scratch=$(cd "$scratch" && pwd) || exit 1
+# The run that confined_run starts again (lib.sh) finds SCRATCH laid out.
+laid_out=no
+[ "${confined_to-}" != "$scratch" ] || laid_out=yes
+[ "$laid_out" = yes ] || { rm -rf "$scratch" && mkdir "$scratch"; } || exit 1
 root=$scratch/root
 home=$root/home/user
 HOME=$home
@@ -217,11 +222,13 @@ export MANPAGER MANWIDTH
 
 # The files of a release, README.md's "Getting it" list.
 release=$(release_files "$source/README.md" "$version")
-archive_of() {
-  printf '%s\n' "$release" | grep -e "$1\$" | head -n 1
-}
-tarball=$(archive_of -static.tar.gz)
-zip=$(archive_of -win32.zip)
+tarball='' zip=''
+for file in $release; do
+  case $file in
+  *-static.tar.gz) tarball=${tarball:-$file} ;;
+  *-win32.zip) zip=${zip:-$file} ;;
+  esac
+done
 if [ -z "$tarball" ] || [ -z "$zip" ]; then
   echo "README.md: its \"Getting it\" lists no static tarball or Windows ZIP"
   exit 1
@@ -241,46 +248,6 @@ deb=../$(sed -n 's/^Package: *//p' "$source/debian/control" | head -n 1)_${deb_v
 # upstream version in.
 release_distribution=unstable
 
-# The machine as it is before the document's steps.
-mkdir -p "$root/usr/bin" "$root/usr/local/bin" "$root/usr/share/man/man1" "$home" \
-  "$scratch/bin" "$scratch/pack/${tarball%.tar.gz}" "$scratch/tmp" || exit 1
-echo "the Debian package's program" > "$root/usr/bin/bonus_calculator"
-echo "the Debian package's page" > "$root/usr/share/man/man1/bonus_calculator.1.gz"
-DESTDIR='' cmake --install "$build" --prefix "$scratch/pack/${tarball%.tar.gz}" > "$scratch/install.log" 2>&1 ||
-  { cat "$scratch/install.log"; exit 1; }
-tar -C "$scratch/pack" -czf "$home/$tarball" "${tarball%.tar.gz}" || exit 1
-(
-  cd "$home" || exit 1
-  for file in $release; do
-    if [ "$file" = "$tarball" ]; then
-      sha256sum "$file"
-    else
-      printf '%064d  %s\n' 0 "$file"
-    fi
-  done > SHA256SUMS
-) || exit 1
-
-# sudo: run as root, on the machine below root/: each word that is an
-# absolute path, and every install.
-cat > "$scratch/bin/sudo" << EOF
-#!/bin/sh
-# sudo, for the steps a document runs as root, with the machine below
-# \$root.
-root=$(quoted "$root")
-n=\$#
-while [ "\$n" -gt 0 ]; do
-  word=\$1
-  shift
-  case \$word in
-  /*) word=\$root\$word ;;
-  esac
-  set -- "\$@" "\$word"
-  n=\$((n - 1))
-done
-DESTDIR=\$root exec env "\$@"
-EOF
-chmod +x "$scratch/bin/sudo"
-
 # stand_in DIR [no-tests]: the stand-in source tree, with no test where
 # asked, configured as the README does with -b.
 stand_in() {
@@ -298,19 +265,71 @@ stand_in() {
       exit 1
     }
 }
-stand_in "$scratch/source"
 
-# Where the commands may write, and how that is kept (lib.sh).
-confinement "$scratch"
+# lay_out: SCRATCH as it is before the document's steps: the machine,
+# the download folder, sudo and the stand-in source tree.  It is laid out
+# before the run goes into its namespace (below), since cmake --install
+# writes its manifest into BUILD.
+lay_out() {
+  mkdir -p "$root/usr/bin" "$root/usr/local/bin" "$root/usr/share/man/man1" "$home" \
+    "$scratch/bin" "$scratch/pack/${tarball%.tar.gz}" "$scratch/tmp" || exit 1
+  echo "the Debian package's program" > "$root/usr/bin/bonus_calculator"
+  echo "the Debian package's page" > "$root/usr/share/man/man1/bonus_calculator.1.gz"
+  DESTDIR='' cmake --install "$build" --prefix "$scratch/pack/${tarball%.tar.gz}" > "$scratch/install.log" 2>&1 ||
+    { cat "$scratch/install.log"; exit 1; }
+  tar -C "$scratch/pack" -czf "$home/$tarball" "${tarball%.tar.gz}" || exit 1
+  (
+    cd "$home" || exit 1
+    for file in $release; do
+      if [ "$file" = "$tarball" ]; then
+        sha256sum "$file"
+      else
+        printf '%064d  %s\n' 0 "$file"
+      fi
+    done > SHA256SUMS
+  ) || exit 1
+
+  # sudo: run as root, on the machine below root/: each word that is an
+  # absolute path, and every install.
+  cat > "$scratch/bin/sudo" << EOF
+#!/bin/sh
+# sudo, for the steps a document runs as root, with the machine below
+# \$root.
+root=$(quoted "$root")
+n=\$#
+while [ "\$n" -gt 0 ]; do
+  word=\$1
+  shift
+  case \$word in
+  /*) word=\$root\$word ;;
+  esac
+  set -- "\$@" "\$word"
+  n=\$((n - 1))
+done
+DESTDIR=\$root exec env "\$@"
+EOF
+  chmod +x "$scratch/bin/sudo"
+  stand_in "$scratch/source"
+}
+[ "$laid_out" = yes ] || lay_out
+
+# Where the commands may write, and how that is kept: one namespace for
+# the whole run (confined_run, in lib.sh).  Under Wine, cmd puts the
+# program in Wine's prefix, outside SCRATCH, and Wine's server, which
+# opens a Windows program's files, stands outside any namespace made
+# here: there the rule of words alone holds, as in figures.sh.
+kept="the rule of words alone: this machine refuses a mount namespace"
+if [ -n "$cmd_runner" ]; then
+  confine=words kept="the rule of words alone, as under Wine"
+else
+  confined_run "$scratch" "$arguments"
+fi
 system=
 if [ "$confine" = words ] && [ "$(id -u)" -eq 0 ]; then
   system=$scratch/system
   mkdir "$system" || exit 1
 fi
-case $confine in
-namespace) kept="a mount namespace" ;;
-*) kept="the rule of words alone: this machine refuses a mount namespace" ;;
-esac
+[ "$confine" = words ] || kept="a mount namespace"
 echo "$document: the commands write in $scratch alone, kept so by $kept"
 
 # tree: every path below root/, one a line, sorted.
@@ -328,14 +347,14 @@ bad() {
   fail=1
 }
 # run DIR: run $command in DIR, as shown, its output in $scratch/out.
-# It runs in the scratch folder alone (confinement, in lib.sh): a path it
+# It runs in the scratch folder alone (lib.sh): a path it
 # names outside fails before anything runs, each simple command of the
 # line read alone; the absolute paths of one run as root (sudo) are the
 # machine's, below root/.  What a command removes must be what the steps
 # have put in place.
 run() {
   depth=$(printf '%s' "${1#"$scratch"}" | tr -c -d / | wc -c)
-  outside=$(printf '%s\n' "$command" | outside_paths "$depth" yes | words)
+  outside=$(printf '%s\n' "$command" | outside_paths "$depth" yes)
   if [ -n "$outside" ]; then
     bad "names $outside, outside the scratch folder (a path is the machine's, below root/, only as a word of sudo): not run"
     return 1
@@ -374,16 +393,16 @@ run() {
   fi
 }
 # as_shown DIR: $command run in DIR by sh, as a user runs it, with sudo
-# on PATH, confined to the scratch folder, its tools' temporary files
-# there too.  Where only the rule of words keeps it there, as root, an
-# install goes below $system, which stands for the system's folders that
-# a user may not write.
+# on PATH, its tools' temporary files in the scratch folder.  Where only
+# the rule of words keeps it there, as root, an install goes below
+# $system, which stands for the system's folders that a user may not
+# write.
 as_shown() (
   cd "$1" || exit 1
   PATH=$scratch/bin:$PATH TMPDIR=$scratch/tmp
   export TMPDIR
   [ -z "$system" ] || { DESTDIR=$system; export DESTDIR; }
-  confined "$scratch" sh -c "$command" < /dev/null
+  sh -c "$command" < /dev/null
 )
 # known TOOL WORD...: each option among WORDS is one TOOL --help lists.
 known() {

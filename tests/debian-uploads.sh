@@ -3,7 +3,10 @@
 # changelog entry, or after a Debian-only upload of this release, which
 # Debian makes without asking: a binNMU, as its build machines make one,
 # or an NMU.  Each is made with dch on a copy of the source tree's debian/,
-# and commands.sh then checks README.md against that copy.  With -r, for
+# and commands.sh then checks README.md against that copy: all of it for
+# the next release, whose version every release file carries, and for an
+# upload of Debian's, which changes only the Debian package's version,
+# its section "Getting it", which names the package.  With -r, for
 # a clone, which can make a release, it checks the README's commands
 # written inline too, which make one, and HACKING's release steps.
 #
@@ -59,9 +62,10 @@ esac < /dev/null > "$scratch/dch.log" 2>&1 || { cat "$scratch/dch.log"; exit 1; 
 echo "debian/changelog, for the $kind: $(head -n 1 "$scratch/source/debian/changelog")"
 
 fail=0
-inline=
-[ "$hacking" = no ] || inline=-i
-sh "$here/commands.sh" check -e $inline README.md "$scratch/source" "$build" "$version" \
+set --
+[ "$hacking" = no ] || set -- -i
+[ "$kind" = release ] || set -- "$@" -s "Getting it"
+sh "$here/commands.sh" check -e "$@" README.md "$scratch/source" "$build" "$version" \
   "$scratch/readme" || fail=1
 if [ "$hacking" = yes ]; then
   sh "$here/commands.sh" check -s "Making a release" HACKING.md "$scratch/source" "$build" \

@@ -46,9 +46,10 @@
 # in order, in one scratch directory of its own, where the program is
 # also bin/bonus_calculator, as in the folder an archive unpacks to, and
 # build/default/bonus_calculator, as in a built source tree.  An example
-# after "$ " may write nothing outside it, and one that names a path
-# outside it, but for /dev/null and its kin, fails (confinement, in
-# lib.sh).
+# after "$ " that names a path outside it, but for /dev/null and its kin,
+# fails before it runs; and where the machine allows, the check runs in a
+# mount namespace where nothing outside its own scratch folder can be
+# written at all (lib.sh).
 #   "$ "         sh, with a bonus_calculator on PATH that runs PROGRAM;
 #                "> " goes on with a command.
 #   "C:\...> "   Windows' cmd, with bonus_calculator.exe in the directory,
@@ -72,6 +73,8 @@ set -u
 here=${0%/*}
 # shellcheck source=tests/lib.sh
 . "$here/lib.sh"
+quote_words "$@"
+arguments=$quoted_words
 cmd_runner='' platform=posix verbose=no commands_checked='' listed=$here/not-figures.txt oracle='' schedule='' documents=''
 while [ $# -gt 0 ]; do
   case $1 in
@@ -99,14 +102,18 @@ runnable "$1"
 case $oracle in /* | '') ;; *) oracle=$PWD/$oracle ;; esac
 
 temporary_dir
-# Under Wine, a Windows program's files are opened by Wine's server,
-# which stands outside any mount namespace made here: there the rule of
-# words alone keeps an example in its folder (lib.sh).
+# The check runs in its folder alone (confined_run, in lib.sh).  Under
+# Wine, a Windows program's files are opened by Wine's server, which
+# stands outside any mount namespace made here: there the rule of words
+# alone keeps an example in its folder.
+kept="the rule of words alone: this machine refuses a mount namespace"
 if [ "$platform" = windows ]; then
-  confine=words
+  confine=words kept="the rule of words alone, as under Wine"
 else
-  confinement "$tmp"
+  confined_run "$tmp" "$arguments"
 fi
+[ "$confine" = words ] || kept="a mount namespace"
+echo "$document: the examples write in $tmp alone, kept so by $kept"
 
 # The program's words, and the oracle's, behind the same emulator, as
 # commands that run from any directory.
@@ -202,6 +209,15 @@ shows() {
 }
 nl='
 '
+# whole FILE: $whole, FILE as it stands, its last line end too, read by
+# the shell itself: an example costs no command to read.
+whole() {
+  whole=
+  while IFS= read -r whole_line; do
+    whole=$whole$whole_line$nl
+  done < "$1"
+  whole=$whole$whole_line
+}
 
 block_now=
 while IFS='	' read -r kind line a b c d; do
@@ -228,8 +244,11 @@ while IFS='	' read -r kind line a b c d; do
       cp "$program" "$block_dir/bin/"
       cp "$program" "$block_dir/build/default/"
     fi
-    command=$(cat "$tmp/$id.cmd")
-    want=$(cat "$tmp/$id.want")
+    whole "$tmp/$id.cmd"
+    command=${whole%"$nl"}
+    whole "$tmp/$id.want"
+    want_whole=$whole want=$whole
+    while [ "${want%"$nl"}" != "$want" ]; do want=${want%"$nl"}; done
     if [ -n "$why" ] && [ "$platform" = windows ]; then
       echo "$document:$line: left out on windows: $why"
       left=$((left + 1))
@@ -237,17 +256,22 @@ while IFS='	' read -r kind line a b c d; do
     fi
     case $prompt in
     sh)
-      # The example runs in its block's folder alone, and a path it names
-      # outside fails before it runs (confinement, in lib.sh).
-      outside=$(printf '%s\n' "$command" | outside_paths 0 no | words)
+      # The example runs in its block's folder, and a path it names
+      # outside fails before it runs (outside_paths, in lib.sh).
+      outside=$(printf '%s\n' "$command" | outside_paths 0 no)
       if [ -n "$outside" ]; then
         fail "$line" "\$ $command: names $outside, outside the example's folder: not run"
         continue
       fi
       # Whole, the line ends at the end too: a mark after them keeps them.
-      want=$(cat "$tmp/$id.want"; echo .)
-      got=$(cd "$block_dir" && confined "$block_dir" sh -c "$command" 2>&1 < /dev/null; echo .)
-      shows "$line" "\$ $command" "${want%.}" "${got%.}"
+      got=$(cd "$block_dir" && sh -c "$command" 2>&1 < /dev/null; echo .)
+      case $got in
+      *"Read-only file system"*)
+        fail "$line" "\$ $command: writes outside the check's scratch folder, where it may not"
+        continue
+        ;;
+      esac
+      shows "$line" "\$ $command" "$want_whole" "${got%.}"
       ;;
     cmd)
       # Only the rule of words keeps a cmd example in its folder, as

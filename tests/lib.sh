@@ -84,7 +84,13 @@ runnable() {
 
 # temporary_dir: $tmp, a directory of the script's own, removed when the
 # script ends.  TMPDIR says where: the suite keeps it in the build tree.
+# The run that confined_run starts again takes the one its first run
+# made, which removes it.
 temporary_dir() {
+  if [ -n "${confined_to-}" ]; then
+    tmp=$confined_to
+    return
+  fi
   tmp=$(mktemp -d) || exit 1
   trap 'rm -rf "$tmp"' EXIT
 }
@@ -119,20 +125,37 @@ needs() {
 write_command() {
   command_file=$1
   shift
-  {
-    echo '#!/bin/sh'
-    printf 'exec'
-    for word in "$@"; do
-      printf ' %s' "$(quoted "$word")"
-    done
-    echo ' "$@"'
-  } > "$command_file" && chmod +x "$command_file"
+  quote_words "$@"
+  # shellcheck disable=SC2016 # the script's own "$@"
+  printf '#!/bin/sh\nexec %s "$@"\n' "$quoted_words" > "$command_file" && chmod +x "$command_file"
 }
 
-# quoted WORD: WORD as the shell reads it back whole, in single quotes,
-# for a script that one writes.
+# quote_words WORD...: $quoted_words, the WORDs as the shell reads them
+# back, each whole in single quotes, for eval "set -- $quoted_words" or a
+# script that one writes.  It runs no command: a script that quotes its
+# arguments on every run pays nothing for it.
+quote_words() {
+  quoted_words=
+  for quote_word in "$@"; do
+    quote_done=
+    while :; do
+      case $quote_word in
+      *\'*)
+        quote_done=$quote_done${quote_word%%\'*}\'\\\'\'
+        quote_word=${quote_word#*\'}
+        ;;
+      *) break ;;
+      esac
+    done
+    quoted_words="$quoted_words '$quote_done$quote_word'"
+  done
+  quoted_words=${quoted_words# }
+}
+
+# quoted WORD: WORD quoted as quote_words quotes it.
 quoted() {
-  printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"
+  quote_words "$1"
+  printf '%s' "$quoted_words"
 }
 
 # words: the lines of standard input, sorted, as one word, blank between
@@ -177,46 +200,51 @@ in_part() {
 
 # What a document shows runs inside its scratch folder, kept two ways.
 # Where the machine allows a new mount namespace (as root, or as a user
-# where user namespaces are allowed), a command runs in one where every
+# where user namespaces are allowed), the check runs in one where every
 # mount is read-only but its folder, with no capability left to mount it
 # back: the kernel refuses a write outside, however the path was made.
-# unshare and setpriv are util-linux's, which every Debian system has;
-# bwrap would do the same, but is seldom installed.  Where a namespace is
-# refused, as under fakeroot or in a container that forbids them, the
-# rule of words alone holds (outside_paths): it reads the paths as
-# written, not those a variable or a command's output makes.  The rule of
-# words runs first in both, so that a failure reads the same on every
-# machine.
+# One namespace holds the whole run of a check (confined_run), since
+# making one takes some 20 ms, which a namespace for each command paid
+# hundreds of times a suite.  unshare and setpriv are util-linux's, which
+# every Debian system has; bwrap would do the same, but is seldom
+# installed.  Where a namespace is refused, as under fakeroot or in a
+# container that forbids them, the rule of words alone holds
+# (outside_paths): it reads the paths as written, not those a variable or
+# a command's output makes.  The rule of words runs first in both, so
+# that a failure reads the same on every machine.
 
-# confinement DIR: confine is "namespace" where a command that confined
-# runs with DIR writable can write in DIR and nowhere else, and "words"
-# where it cannot be kept so.
-confinement() {
-  confine=words
-  for confine_as in '' --map-root-user; do
-    # shellcheck disable=SC2016 # a script of its own
-    if in_namespace "$1" sh -c ': > "$1/confinement.in" && ! (: > "$1/../confinement.out") 2> /dev/null' \
-      sh "$1" 2> /dev/null; then
-      rm -f "$1/confinement.in"
-      confine=namespace
-      return
+# confined_run DIR WORDS: run this script again, its arguments WORDS
+# (quote_words), in a mount namespace where only DIR can be written,
+# TMPDIR being DIR, and exit with its status.  The run inside makes sure
+# first that it can write in DIR and not beside it, and leaves the mark
+# DIR/confined to say so; it goes on from here, confine being
+# "namespace".  Where no namespace is made that holds, as the user and
+# then as a user mapped to root, the run goes on from here outside,
+# confine being "words": the rule of words alone keeps what it runs.
+confined_run() {
+  if [ "${confined_to-}" = "$1" ]; then
+    unset confined_to
+    # A namespace that lets a write out is no boundary.
+    if (: > "$1/../confined.out") 2> /dev/null; then
+      rm -f "$1/../confined.out"
+      exit 125
     fi
-    rm -f "$1/confinement.in"
-    # A namespace that let the write out is no boundary.
-    [ ! -e "$1/../confinement.out" ] || { rm -f "$1/../confinement.out"; return; }
-  done
-}
-
-# confined DIR COMMAND...: run COMMAND as confinement found: in a mount
-# namespace where only DIR can be written, or as it is.  A caller's
-# TMPDIR belongs in DIR.
-confined() {
-  if [ "$confine" = namespace ]; then
-    in_namespace "$@"
-  else
-    shift
-    "$@"
+    : > "$1/confined" || exit 125
+    confine=namespace
+    return
   fi
+  confined_dir=$1 confined_words=$2
+  for confine_as in '' --map-root-user; do
+    eval "set -- $confined_words"
+    in_namespace "$confined_dir" env confined_to="$confined_dir" TMPDIR="$confined_dir" sh "$0" "$@"
+    status=$?
+    if [ -e "$confined_dir/confined" ]; then
+      rm -f "$confined_dir/confined"
+      exit "$status"
+    fi
+  done
+  # shellcheck disable=SC2034 # the caller's to read
+  confine=words
 }
 
 # in_namespace DIR COMMAND...: COMMAND in a new mount namespace, private
@@ -226,7 +254,8 @@ confined() {
 # a command writes by mistake, and are left as they are: remounting them
 # all took 50 ms a command, against 20.  /proc/self/mountinfo gives a
 # mount's point as its fifth field, with a blank as \040, and its type
-# after the field "-".
+# after the field "-".  What unshare and mount say where they are refused
+# is not shown: only COMMAND's own standard error is.
 in_namespace() {
   # A user's namespace maps the user to root, as whom tar gives what it
   # unpacks the owner the archive names, which has no mapping there: the
@@ -255,13 +284,16 @@ in_namespace() {
     { mount --bind "$writable" "$writable" && mount -o remount,bind,rw "$writable"; } || exit 125
     # The folder anew, on the mount now there.
     cd "$PWD" || exit 125
+    exec 2>&3 3>&-
     exec setpriv --no-new-privs --bounding-set=-all --inh-caps=-all "$@"
-  ' sh "$@"
+  ' sh "$@" 3>&2 2> /dev/null
 }
 
 # outside_paths DEPTH SUDO: the paths that the command line on standard
 # input names, as written, outside the scratch folder it runs in, DEPTH
-# folders below the folder's top, one a line.  A path is a word, or a
+# folders below the folder's top, as words writes a list: sorted, on one
+# line, a blank between two, so that a caller pays for no pipeline of its
+# own on every command it reads.  A path is a word, or a
 # part of one after "=", ":" or a blank, that begins with "/" (but for
 # /dev/null and its kin), or that climbs above the top by "..".  With
 # SUDO yes, the first part of a word of a simple command that begins
@@ -296,6 +328,14 @@ outside_paths() {
         }
       }
       end_word()
+      # Sorted by insertion, byte by byte, as sort does in the C locale:
+      # a line holds few paths.
+      for (k = 2; k <= found; k++)
+        for (j = k; j > 1 && paths[j - 1] > paths[j]; j--) {
+          swap = paths[j]; paths[j] = paths[j - 1]; paths[j - 1] = swap
+        }
+      for (k = 1; k <= found; k++)
+        printf "%s%s", paths[k], k < found ? " " : "\n"
     }
     function end_word(   parts, n, k) {
       if (!inword) return
@@ -303,7 +343,7 @@ outside_paths() {
       first = 0
       n = split(word, parts, /[=: \t\n]/)
       for (k = 1; k <= n; k++)
-        if (outside(parts[k], k == 1 && as_root && !redirect)) print parts[k]
+        if (outside(parts[k], k == 1 && as_root && !redirect)) paths[++found] = parts[k]
       word = ""; inword = 0; redirect = 0
     }
     function outside(path, mapped,   names, n, k, d) {

@@ -35,7 +35,7 @@ here=${0%/*}
 # shellcheck source=tests/lib.sh
 . "$here/lib.sh"
 [ $# -ge 1 ] || usage
-failed=0 ran=0 job=0
+failed=0 ran=0 job=0 escaped=
 
 # mine: this part's run, counted in $job.
 mine() {
@@ -44,9 +44,31 @@ mine() {
 }
 # judge WHERE STATUS WANT SAID: a run at WHERE gave STATUS and said what
 # is in the file SAID; WANT is "passes", or empty, or the message a
-# failure must give in a line that also matches $at_line (grep -E).
+# failure must give in a line that also matches $at_line (grep -E).  A
+# WANT that begins "in a namespace: " is a write that only the check's
+# mount namespace keeps in: it goes to $escaped, beside the check's
+# scratch folder, which no run may make.  Where the check says the rule
+# of words alone kept it, the write went out, as that rule allows, and
+# the fixture is left out.
 judge() {
+  if [ -e "$escaped" ]; then
+    rm -f "$escaped"
+    case $3 in
+    "in a namespace: "*)
+      if grep -q 'kept so by the rule of words alone' "$4"; then
+        echo "$1: left out: the check ran by the rule of words alone"
+        return
+      fi
+      ;;
+    esac
+    ran=$((ran + 1))
+    echo "$1: the check let a write out of its scratch folder:"
+    sed 's/^/    /' "$4"
+    failed=$((failed + 1))
+    return
+  fi
   ran=$((ran + 1))
+  set -- "$1" "$2" "${3#in a namespace: }" "$4"
   if [ "$3" = passes ] || [ -z "$3" ]; then
     [ "$2" -eq 0 ] && return
     echo "$1: the check fails, which is wrong:"
@@ -70,6 +92,8 @@ figures() {
   case $here in /*) ;; *) here=$PWD/$here ;; esac
   case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
   at_line=':[0-9][0-9]*: '
+  # The check's own folder is in $tmp, so that a write beside it stays here.
+  escaped=$tmp/escaped
   write_command "$tmp/stand-in" awk -v schedule="$dir/schedule.txt" -f "$dir/bonus.awk" || exit 1
   mkdir "$tmp/copy"
   cp "$dir"/good.* "$dir/fixture-not-figures.txt" "$tmp/copy/"
@@ -125,7 +149,7 @@ figures() {
 # check's.
 check_figures() {
   case $1 in *.md | *.txt) set -- -c "$1" ;; esac
-  (cd "$tmp/copy" && sh "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" \
+  (cd "$tmp/copy" && TMPDIR=$tmp sh "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" \
     -s "$dir/schedule.txt" "$@" "$tmp/stand-in") > "$tmp/said" 2>&1
 }
 
@@ -148,6 +172,9 @@ bonus-calculator ($version) unstable; urgency=medium
  -- bonus_calculator developers <bonus-calculator@example.org>  Mon, 01 Mar 2027 00:00:00 +0000
 EOT
   source=$scratch/source
+  # Each row's check runs in a folder of $scratch: a write beside it
+  # stays here.
+  escaped=$scratch/escaped
   n=0
   # Each row with its line in TABLE, "LINE:ROW".
   grep -n -v -e '^#' -e '^$' "$table" > "$scratch/rows"
@@ -182,7 +209,12 @@ EOT
       "$scratch/row$n" > "$scratch/said" 2>&1 < /dev/null
     status=$?
     at_line=''
-    judge "$where" "$status" "${said:+$document$said}" "$scratch/said"
+    case $said in
+    '') ;;
+    "in a namespace: "*) said="in a namespace: $document${said#in a namespace: }" ;;
+    *) said=$document$said ;;
+    esac
+    judge "$where" "$status" "$said" "$scratch/said"
   done < "$scratch/rows"
   if [ "$n" -eq 0 ]; then
     echo "$table: no rows"
