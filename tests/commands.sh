@@ -320,7 +320,7 @@ EOF
 # here: there the rule of words alone holds, as in figures.sh.
 kept="the rule of words alone: this machine refuses a mount namespace"
 if [ -n "$cmd_runner" ]; then
-  confine=words kept="the rule of words alone, as under Wine"
+  confine=words kept="the rule of words alone: Wine's server stands outside any namespace"
 else
   confined_run "$scratch" "$arguments"
 fi

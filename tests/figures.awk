@@ -318,6 +318,13 @@ kind == "more" && cmd != "" {
   next
 }
 kind == "output" { printf "%s\n", t >> (dir "/" cmd ".want"); example_numbers(t, line); next }
+# What an archive's README lists is checked against the install
+# (install.files), and an archive's README is plain text.
+kind == "listing" && format != "text" {
+  fail(line, "a list of files after \"This folder holds:\", which only an archive's README" \
+             " gives, and only there is it checked against the install")
+  next
+}
 kind == "command" || kind == "more" || kind == "listing" {
   if (kind != "listing" && !commands_checked)
     fail(line, "a line of a block that no check takes: it is no example, with no prompt" \

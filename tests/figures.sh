@@ -108,7 +108,7 @@ temporary_dir
 # alone keeps an example in its folder.
 kept="the rule of words alone: this machine refuses a mount namespace"
 if [ "$platform" = windows ]; then
-  confine=words kept="the rule of words alone, as under Wine"
+  confine=words kept="the rule of words alone: Wine's server stands outside any namespace"
 else
   confined_run "$tmp" "$arguments"
 fi
