@@ -35,6 +35,8 @@ foreach(line IN LISTS lines)
       set(dir .)
     endif()
     install(FILES names.txt DESTINATION ${dir} RENAME ${file})
+  elseif(kind STREQUAL "fuzz")
+    # The fuzz build's, which the check itself reads.
   else()
     message(FATAL_ERROR "names.txt:${n}: no kind of line this file knows: ${line}")
   endif()

@@ -112,11 +112,13 @@
 #                          installed in that folder, and then the program
 #                          from a folder that does not hold it, as
 #                          bonus_calculator < nul
-#   build/PRESET/tests/fuzz-reader ...
-#                          the fuzzer, run by hand, after "mkdir -p DIR &&":
-#                          PRESET is fuzz, a configure preset; every other
-#                          path is the fuzz build's or is in the source
-#                          tree; DIR is the reader's own folder
+#   mkdir -p DIR && build/PRESET/PATH ...
+#                          the fuzzer, run by hand: PRESET is fuzz, a
+#                          configure preset, and each path of a build is
+#                          one the fuzz build makes (a "fuzz" line of
+#                          BUILD's names for the stand-in); every other
+#                          path is in the source tree; DIR is the reader's
+#                          own folder
 #   certutil, Get-FileHash Windows only: the file is the release's ZIP
 #   rem, #                 comments of cmd and PowerShell
 
@@ -672,7 +674,7 @@ while IFS='	' read -r line kind shown; do
       printf '  PowerShell, not run: the user'\''s PATH without $folder, %s\n' "$folder_taken"
     fi
     ;;
-  *build/*/tests/fuzz-reader\ *)
+  mkdir\ -p\ *\ \&\&\ build/*/*)
     # The fuzzer of the fuzz preset's build, run longer by hand: what it
     # runs and reads is that build's, or the source tree's.  DIR is the
     # reader's own folder.
@@ -686,8 +688,14 @@ while IFS='	' read -r line kind shown; do
       build/*/*)
         preset=${word#build/}
         preset=${preset%%/*}
-        presets "$preset" || bad "$word: build/$preset is the build of no configure preset"
-        [ "$preset" = fuzz ] || bad "$word: the fuzzer is built only by the fuzz preset"
+        made=${word#build/"$preset"/}
+        if ! presets "$preset"; then
+          bad "$word: build/$preset is the build of no configure preset"
+        elif [ "$preset" != fuzz ]; then
+          bad "$word: the fuzzer is built only by the fuzz preset"
+        elif ! grep -q -x -F "fuzz	$made" "$build/tests/commands-names.txt"; then
+          bad "$word: the fuzz build makes no $made"
+        fi
         ;;
       */*) [ -e "$source/$word" ] || bad "$word: no such file in the source tree" ;;
       *) bad "$word: neither DIR nor a path of the build or the source tree" ;;
