@@ -48,14 +48,17 @@
 #                  (commands-stand-in.cmake), with BUILD's targets,
 #                  tests, labels and install, which build and test
 #                  nothing
+#   check/         what the check keeps of its own: sudo, the install
+#                  the tarball is packed from, each command's output and
+#                  the lists of what the steps put in place
 #
 # A command runs in SCRATCH alone, as a user runs it (lib.sh).  One that
 # names a path outside, each simple command of its line read alone,
 # fails before it runs, but for the absolute paths of a command run as
 # root, which sudo takes below root/.  Where the machine allows a mount
-# namespace, and but under Wine, the check runs in one where nothing
-# outside SCRATCH can be written at all; an install not run as root into
-# the system's folders fails, as it does for a user.
+# namespace, a command runs in one where nothing but SCRATCH, less check/,
+# can be written at all; an install not run as root into the system's
+# folders fails, as it does for a user.
 #
 # How each command is taken, by its form:
 #
@@ -179,12 +182,9 @@ ci)
   extract "$2" | sed -n 's/^[0-9]*\tcommand\t//p' | grep -E '^(cmake|ctest) .*(--preset|--test-dir)'
   exit
   ;;
-check) ;;
+check) shift ;;
 *) usage "$1: no such command" ;;
 esac
-quote_words "$@"
-arguments=$quoted_words
-shift
 section='' cmd_runner='' examples_checked=no built=no inline=no
 while [ $# -gt 0 ]; do
   case $1 in
@@ -208,11 +208,10 @@ directories "$build"
 fail=0
 next_version=$(next_version "$version")
 
-mkdir -p "$scratch" && scratch=$(cd "$scratch" && pwd) || exit 1
-# The run that confined_run starts again (lib.sh) finds SCRATCH laid out.
-laid_out=no
-[ "${confined_to-}" != "$scratch" ] || laid_out=yes
-[ "$laid_out" = yes ] || { rm -rf "$scratch" && mkdir "$scratch"; } || exit 1
+rm -rf "$scratch"
+mkdir -p "$scratch" || exit 1
+scratch=$(cd "$scratch" && pwd)
+own=$scratch/check
 root=$scratch/root
 home=$root/home/user
 HOME=$home
@@ -253,47 +252,44 @@ release_distribution=unstable
 # stand_in DIR [no-tests]: the stand-in source tree, with no test where
 # asked, configured as the README does with -b.
 stand_in() {
-  rm -rf "$1"
+  # The folder itself stays: the commands' namespace holds it.
   mkdir -p "$1" || exit 1
+  find "$1" -mindepth 1 -maxdepth 1 -exec rm -rf {} + || exit 1
   cp -R "$source/CMakePresets.json" "$source/cmake" "$source/debian" "$1/" || exit 1
   cp "$here/commands-stand-in.cmake" "$1/CMakeLists.txt" || exit 1
   cp "$build/tests/commands-names.txt" "$1/names.txt" || exit 1
   [ -z "${2-}" ] || touch "$1/no-tests"
   [ "$built" = yes ] || return 0
-  (cd "$1" && cmake --preset default) < /dev/null > "$scratch/out" 2>&1 ||
+  (cd "$1" && cmake --preset default) < /dev/null > "$own/out" 2>&1 ||
     {
-      cat "$scratch/out"
+      cat "$own/out"
       echo "$document: the stand-in does not configure as the README does"
       exit 1
     }
 }
 
-# lay_out: SCRATCH as it is before the document's steps: the machine,
-# the download folder, sudo and the stand-in source tree.  It is laid out
-# before the run goes into its namespace (below), since cmake --install
-# writes its manifest into BUILD.
-lay_out() {
-  mkdir -p "$root/usr/bin" "$root/usr/local/bin" "$root/usr/share/man/man1" "$home" \
-    "$scratch/bin" "$scratch/pack/${tarball%.tar.gz}" "$scratch/tmp" || exit 1
-  echo "the Debian package's program" > "$root/usr/bin/bonus_calculator"
-  echo "the Debian package's page" > "$root/usr/share/man/man1/bonus_calculator.1.gz"
-  DESTDIR='' cmake --install "$build" --prefix "$scratch/pack/${tarball%.tar.gz}" > "$scratch/install.log" 2>&1 ||
-    { cat "$scratch/install.log"; exit 1; }
-  tar -C "$scratch/pack" -czf "$home/$tarball" "${tarball%.tar.gz}" || exit 1
-  (
-    cd "$home" || exit 1
-    for file in $release; do
-      if [ "$file" = "$tarball" ]; then
-        sha256sum "$file"
-      else
-        printf '%064d  %s\n' 0 "$file"
-      fi
-    done > SHA256SUMS
-  ) || exit 1
+# The machine as it is before the document's steps.
+mkdir -p "$root/usr/bin" "$root/usr/local/bin" "$root/usr/share/man/man1" "$home" \
+  "$own/bin" "$own/pack/${tarball%.tar.gz}" "$scratch/tmp" || exit 1
+echo "the Debian package's program" > "$root/usr/bin/bonus_calculator"
+echo "the Debian package's page" > "$root/usr/share/man/man1/bonus_calculator.1.gz"
+DESTDIR='' cmake --install "$build" --prefix "$own/pack/${tarball%.tar.gz}" > "$own/install.log" 2>&1 ||
+  { cat "$own/install.log"; exit 1; }
+tar -C "$own/pack" -czf "$home/$tarball" "${tarball%.tar.gz}" || exit 1
+(
+  cd "$home" || exit 1
+  for file in $release; do
+    if [ "$file" = "$tarball" ]; then
+      sha256sum "$file"
+    else
+      printf '%064d  %s\n' 0 "$file"
+    fi
+  done > SHA256SUMS
+) || exit 1
 
-  # sudo: run as root, on the machine below root/: each word that is an
-  # absolute path, and every install.
-  cat > "$scratch/bin/sudo" << EOF
+# sudo: run as root, on the machine below root/: each word that is an
+# absolute path, and every install.
+cat > "$own/bin/sudo" << EOF
 #!/bin/sh
 # sudo, for the steps a document runs as root, with the machine below
 # \$root.
@@ -310,37 +306,30 @@ while [ "\$n" -gt 0 ]; do
 done
 DESTDIR=\$root exec env "\$@"
 EOF
-  chmod +x "$scratch/bin/sudo"
-  stand_in "$scratch/source"
-}
-[ "$laid_out" = yes ] || lay_out
+chmod +x "$own/bin/sudo"
+stand_in "$scratch/source"
 
-# Where the commands may write, and how that is kept: one namespace for
-# the whole run (confined_run, in lib.sh).  Under Wine, cmd puts the
-# program in Wine's prefix, outside SCRATCH, and Wine's server, which
-# opens a Windows program's files, stands outside any namespace made
-# here: there the rule of words alone holds, as in figures.sh.
-kept="the rule of words alone: this machine refuses a mount namespace"
-if [ -n "$cmd_runner" ]; then
-  confine=words kept="the rule of words alone: Wine's server stands outside any namespace"
-else
-  confined_run "$scratch" "$arguments"
-fi
+# Where the commands may write: SCRATCH, but for what the check keeps of
+# its own there (lib.sh).
+hold_namespace "$own" "$scratch"
 system=
 if [ "$confine" = words ] && [ "$(id -u)" -eq 0 ]; then
   system=$scratch/system
   mkdir "$system" || exit 1
 fi
-[ "$confine" = words ] || kept="a mount namespace"
-echo "$document: the commands write in $scratch alone, kept so by $kept"
+case $confine in
+namespace) kept="a mount namespace" ;;
+*) kept="the rule of words alone: no mount namespace that holds could be made here" ;;
+esac
+echo "$document: the commands write in $scratch alone, but for check/, kept so by $kept"
 
 # tree: every path below root/, one a line, sorted.
 tree() {
   (cd "$root" && find . | sort)
 }
-tree > "$scratch/tree.before"
+tree > "$own/tree.before"
 tar -C "$home" -xzf "$home/$tarball" || exit 1
-tree | comm -13 "$scratch/tree.before" - | sed 's/^/unpacking the tarball	/' > "$scratch/made"
+tree | comm -13 "$own/tree.before" - | sed 's/^/unpacking the tarball	/' > "$own/made"
 removed_any=0
 
 # bad MESSAGE: a failure of the command at $line.
@@ -348,7 +337,7 @@ bad() {
   printf '%s:%s: %s\n' "$document" "$line" "$*"
   fail=1
 }
-# run DIR: run $command in DIR, as shown, its output in $scratch/out.
+# run DIR: run $command in DIR, as shown, its output in $own/out.
 # It runs in the scratch folder alone (lib.sh): a path it
 # names outside fails before anything runs, each simple command of the
 # line read alone; the absolute paths of one run as root (sudo) are the
@@ -361,15 +350,15 @@ run() {
     bad "names $outside, outside the scratch folder (a path is the machine's, below root/, only as a word of sudo): not run"
     return 1
   fi
-  tree > "$scratch/tree.then"
-  as_shown "$1" > "$scratch/out" 2>&1
+  tree > "$own/tree.then"
+  as_shown "$1" > "$own/out" 2>&1
   status=$?
-  tree > "$scratch/tree.now"
-  comm -13 "$scratch/tree.then" "$scratch/tree.now" | sed "s/^/line $line	/" >> "$scratch/made"
-  comm -23 "$scratch/tree.then" "$scratch/tree.now" > "$scratch/gone"
-  if [ -s "$scratch/gone" ]; then
+  tree > "$own/tree.now"
+  comm -13 "$own/tree.then" "$own/tree.now" | sed "s/^/line $line	/" >> "$own/made"
+  comm -23 "$own/tree.then" "$own/tree.now" > "$own/gone"
+  if [ -s "$own/gone" ]; then
     removed_any=1
-    taken=$(comm -12 "$scratch/gone" "$scratch/tree.before" | sed 's/^\.//' | words)
+    taken=$(comm -12 "$own/gone" "$own/tree.before" | sed 's/^\.//' | words)
     [ -z "$taken" ] || bad "removes what the steps did not put in place: $taken"
   fi
   if [ -n "$system" ]; then
@@ -385,12 +374,12 @@ run() {
     fi
   fi
   if [ "$status" -ne 0 ]; then
-    if grep -q -e 'Read-only file system' -e 'Permission denied' "$scratch/out"; then
-      bad "writes outside the scratch folder, where it may not, and fails, with status $status:"
+    if grep -q -e 'Read-only file system' -e 'Permission denied' "$own/out"; then
+      bad "writes outside the scratch folder, or in the check's own, where it may not, and fails, with status $status:"
     else
       bad "fails, with status $status:"
     fi
-    sed 's/^/  /' "$scratch/out"
+    sed 's/^/  /' "$own/out"
     return 1
   fi
 }
@@ -401,10 +390,10 @@ run() {
 # write.
 as_shown() (
   cd "$1" || exit 1
-  PATH=$scratch/bin:$PATH TMPDIR=$scratch/tmp
+  PATH=$own/bin:$PATH TMPDIR=$scratch/tmp
   export TMPDIR
   [ -z "$system" ] || { DESTDIR=$system; export DESTDIR; }
-  sh -c "$command" < /dev/null
+  confined sh -c "$command" < /dev/null
 )
 # known TOOL WORD...: each option among WORDS is one TOOL --help lists.
 known() {
@@ -450,7 +439,7 @@ on_path() {
     return
   fi
   mkdir -p "$scratch/elsewhere"
-  if DESTDIR='' cmake --install "$build" --prefix "$unix" > "$scratch/out" 2>&1; then
+  if DESTDIR='' cmake --install "$build" --prefix "$unix" > "$own/out" 2>&1; then
     got=$(cd "$scratch/elsewhere" &&
       "$cmd_runner" cmd /c "$command&& bonus_calculator < nul" < /dev/null 2>&1 | tr -d '\r')
     if [ "$got" = 0 ]; then
@@ -459,7 +448,7 @@ on_path() {
       bad "cmd: with the program installed in $1, bonus_calculator < nul then gives: $got"
     fi
   else
-    cat "$scratch/out"
+    cat "$own/out"
     bad "cmd: the build does not install in $1"
   fi
   rm -rf "$unix"
@@ -469,7 +458,7 @@ on_path() {
 # What the check reads: the document, or its section.
 checked=0 examples=0 read_from=$document
 [ -z "$section" ] || read_from="$document, section \"$section\""
-extract "$document" "$section" "$inline" > "$scratch/commands"
+extract "$document" "$section" "$inline" > "$own/commands"
 if [ $? -eq 3 ]; then
   echo "$document: has no section \"$section\" (a heading of that title): nothing to check"
   exit 1
@@ -500,12 +489,12 @@ while IFS='	' read -r line kind shown; do
     continue
     ;;
   cmake\ * | ctest\ * | sudo\ cmake\ * | sudo\ [A-Z_]*=*\ cmake\ *)
-    words_of ctest > "$scratch/words"
+    words_of ctest > "$own/words"
     set -f
     while read -r words; do
       # shellcheck disable=SC2086 # one simple command's words
       known ctest $words
-    done < "$scratch/words"
+    done < "$own/words"
     set +f
     run "$scratch/source" && echo "  ran, against the stand-in project"
     stand_ins="$stand_ins$line	$command
@@ -513,14 +502,14 @@ while IFS='	' read -r line kind shown; do
     ;;
   sha256sum\ *)
     if run "$home"; then
-      if ! grep -q -x -F "$tarball: OK" "$scratch/out"; then
+      if ! grep -q -x -F "$tarball: OK" "$own/out"; then
         bad "does not check the tarball, $tarball:"
-        sed 's/^/  /' "$scratch/out"
+        sed 's/^/  /' "$own/out"
       else
-        cp "$home/$tarball" "$scratch/tarball"
+        cp "$home/$tarball" "$own/tarball"
         echo changed >> "$home/$tarball"
         as_shown "$home" > /dev/null 2>&1 && bad "passes on a changed tarball"
-        mv "$scratch/tarball" "$home/$tarball"
+        mv "$own/tarball" "$home/$tarball"
         echo "  ran in the download folder: the tarball is OK, and a changed one is not"
       fi
     fi
@@ -528,7 +517,7 @@ while IFS='	' read -r line kind shown; do
   man\ -l\ *)
     needs man man-db
     if run "$unpacked"; then
-      if grep -q '^BONUS_CALCULATOR(1)' "$scratch/out"; then
+      if grep -q '^BONUS_CALCULATOR(1)' "$own/out"; then
         echo "  ran in the unpacked folder: shows the manual page"
       else
         bad "does not show the manual page"
@@ -715,17 +704,17 @@ while IFS='	' read -r line kind shown; do
     ;;
   esac
   checked=$((checked + 1))
-done < "$scratch/commands"
+done < "$own/commands"
 
 # Once a document has removed anything, what its steps put in place must
 # all be gone.
 if [ "$removed_any" = 1 ]; then
-  tree | comm -13 "$scratch/tree.before" - > "$scratch/left"
+  tree | comm -13 "$own/tree.before" - > "$own/left"
   while read -r path; do
-    made=$(awk -F '\t' -v path="$path" '$2 == path { print $1; exit }' "$scratch/made")
+    made=$(awk -F '\t' -v path="$path" '$2 == path { print $1; exit }' "$own/made")
     printf '%s: the steps for removing it leave %s, put in place by %s\n' "$document" "${path#.}" "$made"
     fail=1
-  done < "$scratch/left"
+  done < "$own/left"
 fi
 
 # Each command that runs tests fails where it finds none.  The commands
@@ -735,7 +724,7 @@ if printf '%s' "$stand_ins" | grep -q -e ctest -e --workflow; then
   stand_in "$scratch/source" no-tests
   while IFS='	' read -r line command; do
     [ -n "$line" ] || continue
-    as_shown "$scratch/source" > "$scratch/out" 2>&1
+    as_shown "$scratch/source" > "$own/out" 2>&1
     status=$?
     case $command in
     *ctest* | *--workflow*)

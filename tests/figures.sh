@@ -47,9 +47,9 @@
 # also bin/bonus_calculator, as in the folder an archive unpacks to, and
 # build/default/bonus_calculator, as in a built source tree.  An example
 # after "$ " that names a path outside it, but for /dev/null and its kin,
-# fails before it runs; and where the machine allows, the check runs in a
-# mount namespace where nothing outside its own scratch folder can be
-# written at all (lib.sh).
+# fails before it runs; and where the machine allows, it runs in a mount
+# namespace where nothing but the examples' folders can be written at
+# all (lib.sh).
 #   "$ "         sh, with a bonus_calculator on PATH that runs PROGRAM;
 #                "> " goes on with a command.
 #   "C:\...> "   Windows' cmd, with bonus_calculator.exe in the directory,
@@ -73,8 +73,6 @@ set -u
 here=${0%/*}
 # shellcheck source=tests/lib.sh
 . "$here/lib.sh"
-quote_words "$@"
-arguments=$quoted_words
 cmd_runner='' platform=posix verbose=no commands_checked='' listed=$here/not-figures.txt oracle='' schedule='' documents=''
 while [ $# -gt 0 ]; do
   case $1 in
@@ -102,18 +100,21 @@ runnable "$1"
 case $oracle in /* | '') ;; *) oracle=$PWD/$oracle ;; esac
 
 temporary_dir
-# The check runs in its folder alone (confined_run, in lib.sh).  Under
+# The examples' folders, and their temporary files, are below blocks/,
+# the one folder of $tmp that an example may write (lib.sh).  Under
 # Wine, a Windows program's files are opened by Wine's server, which
 # stands outside any mount namespace made here: there the rule of words
 # alone keeps an example in its folder.
-kept="the rule of words alone: this machine refuses a mount namespace"
+blocks=$tmp/blocks
+mkdir "$blocks" "$blocks/tmp" || exit 1
+kept="the rule of words alone: no mount namespace that holds could be made here"
 if [ "$platform" = windows ]; then
   confine=words kept="the rule of words alone: Wine's server stands outside any namespace"
 else
-  confined_run "$tmp" "$arguments"
+  hold_namespace "$tmp" "$blocks"
 fi
 [ "$confine" = words ] || kept="a mount namespace"
-echo "$document: the examples write in $tmp alone, kept so by $kept"
+echo "$document: the examples write in $blocks alone, kept so by $kept"
 
 # The program's words, and the oracle's, behind the same emulator, as
 # commands that run from any directory.
@@ -239,7 +240,7 @@ while IFS='	' read -r kind line a b c d; do
   example)
     prompt=$a id=$c why=$d
     if [ "$b" != "$block_now" ]; then
-      block_now=$b block_dir=$tmp/block.$b
+      block_now=$b block_dir=$blocks/block.$b
       mkdir -p "$block_dir/bin" "$block_dir/build/default"
       cp "$program" "$block_dir/bin/"
       cp "$program" "$block_dir/build/default/"
@@ -264,10 +265,17 @@ while IFS='	' read -r kind line a b c d; do
         continue
       fi
       # Whole, the line ends at the end too: a mark after them keeps them.
-      got=$(cd "$block_dir" && sh -c "$command" 2>&1 < /dev/null; echo .)
+      # A write that the namespace refuses shows in what the shell says.
+      got=$(
+        cd "$block_dir" || exit 1
+        TMPDIR=$blocks/tmp
+        export TMPDIR
+        confined sh -c "$command" 2>&1 < /dev/null
+        echo .
+      )
       case $got in
       *"Read-only file system"*)
-        fail "$line" "\$ $command: writes outside the check's scratch folder, where it may not"
+        fail "$line" "\$ $command: writes outside the examples' folders, where it may not"
         continue
         ;;
       esac

@@ -84,13 +84,7 @@ runnable() {
 
 # temporary_dir: $tmp, a directory of the script's own, removed when the
 # script ends.  TMPDIR says where: the suite keeps it in the build tree.
-# The run that confined_run starts again takes the one its first run
-# made, which removes it.
 temporary_dir() {
-  if [ -n "${confined_to-}" ]; then
-    tmp=$confined_to
-    return
-  fi
   tmp=$(mktemp -d) || exit 1
   trap 'rm -rf "$tmp"' EXIT
 }
@@ -200,93 +194,112 @@ in_part() {
 
 # What a document shows runs inside its scratch folder, kept two ways.
 # Where the machine allows a new mount namespace (as root, or as a user
-# where user namespaces are allowed), the check runs in one where every
-# mount is read-only but its folder, with no capability left to mount it
-# back: the kernel refuses a write outside, however the path was made.
-# One namespace holds the whole run of a check (confined_run), since
-# making one takes some 20 ms, which a namespace for each command paid
-# hundreds of times a suite.  unshare and setpriv are util-linux's, which
-# every Debian system has; bwrap would do the same, but is seldom
-# installed.  Where a namespace is refused, as under fakeroot or in a
-# container that forbids them, the rule of words alone holds
-# (outside_paths): it reads the paths as written, not those a variable or
-# a command's output makes.  The rule of words runs first in both, so
-# that a failure reads the same on every machine.
+# where user namespaces are allowed), a command runs in one where every
+# mount is read-only but the folders it may write, with no capability
+# left to mount them back: the kernel refuses a write outside, however
+# the path was made.  The check itself stays outside, so that what it
+# keeps of its own, beside those folders, is out of the command's reach.
+# One namespace, made once for a run of a check (hold_namespace), serves
+# every command, each of which enters it (confined): making one takes
+# some 20 ms of remounts, which the kernel does one at a time, and a run
+# of the suite has hundreds of commands.  unshare, nsenter and setpriv
+# are util-linux's, which every Debian system has; bwrap would do the
+# same, but is seldom installed.  Where a namespace is refused, as under
+# fakeroot or in a container that forbids them, the rule of words alone
+# holds (outside_paths): it reads the paths as written, not those a
+# variable or a command's output makes.  The rule of words runs first in
+# both, so that a failure reads the same on every machine.
 
-# confined_run DIR WORDS: run this script again, its arguments WORDS
-# (quote_words), in a mount namespace where only DIR can be written,
-# TMPDIR being DIR, and exit with its status.  The run inside makes sure
-# first that it can write in DIR and not beside it, and leaves the mark
-# DIR/confined to say so; it goes on from here, confine being
-# "namespace".  Where no namespace is made that holds, as the user and
-# then as a user mapped to root, the run goes on from here outside,
-# confine being "words": the rule of words alone keeps what it runs.
-confined_run() {
-  if [ "${confined_to-}" = "$1" ]; then
-    unset confined_to
-    # A namespace that lets a write out is no boundary.
-    if (: > "$1/../confined.out") 2> /dev/null; then
-      rm -f "$1/../confined.out"
-      exit 125
-    fi
-    : > "$1/confined" || exit 125
-    confine=namespace
-    return
-  fi
-  confined_dir=$1 confined_words=$2
-  for confine_as in '' --map-root-user; do
-    eval "set -- $confined_words"
-    in_namespace "$confined_dir" env confined_to="$confined_dir" TMPDIR="$confined_dir" sh "$0" "$@"
-    status=$?
-    if [ -e "$confined_dir/confined" ]; then
-      rm -f "$confined_dir/confined"
-      exit "$status"
-    fi
-  done
-  # shellcheck disable=SC2034 # the caller's to read
+# hold_namespace OWN DIR...: a new mount namespace, private to it, where
+# every mount is read-only but each DIR, held by a process of its own
+# until this script ends.  OWN, the script's own folder, holds the two
+# pipes that start it, and stays read-only there even where it lies in a
+# DIR.  confine is "namespace" where one is made, as the user or as a
+# user mapped to root, in which each DIR can be written and neither OWN
+# nor the folder above a DIR can, and "words" where none is.  The
+# kernel's own file systems (proc, sysfs, cgroup and their kin) hold no
+# file that a command writes by mistake, and are left as they are.
+# /proc/self/mountinfo gives a mount's point as its fifth field, with a
+# blank as \040, and its type after the field "-".  The holder says
+# "ready" once its mounts are made, then waits for the end of its
+# standard input, this script's descriptor 8, which closes when the
+# script ends, however it ends.
+hold_namespace() {
+  held_in=$1/namespace.in held_ready=$1/namespace.ready
   confine=words
+  for confine_as in '' --map-root-user; do
+    rm -f "$held_in" "$held_ready"
+    mkfifo "$held_in" "$held_ready" || exit 1
+    # shellcheck disable=SC2016,SC2086 # a script of its own; an option or none
+    unshare --mount --propagation private $confine_as sh -c '
+      awk '\''$6 !~ /^ro(,|$)/ {
+        for (i = 7; i < NF && $i != "-"; i++)
+          ;
+        if ($(i + 1) ~ /^(proc|sysfs|cgroup2?|devpts|mqueue|debugfs|tracefs|securityfs|pstore|bpf|configfs|fusectl|hugetlbfs|binfmt_misc|efivarfs|autofs)$/)
+          next
+        point = $5
+        while (match(point, /\\[0-7][0-7][0-7]/)) {
+          code = substr(point, RSTART + 1, 3)
+          point = substr(point, 1, RSTART - 1) sprintf("%c", substr(code, 1, 1) * 64 + substr(code, 2, 1) * 8 + substr(code, 3, 1)) substr(point, RSTART + 4)
+        }
+        print point
+      }'\'' /proc/self/mountinfo |
+        while IFS= read -r point; do
+          mount -o remount,bind,ro "$point" || exit 1
+        done || exit 1
+      own=$1
+      shift
+      for dir in "$@"; do
+        { mount --bind "$dir" "$dir" && mount -o remount,bind,rw "$dir"; } || exit 1
+        case $own in
+        "$dir"/*) { mount --bind "$own" "$own" && mount -o remount,bind,ro "$own"; } || exit 1 ;;
+        esac
+      done
+      # A namespace that lets a write out is no boundary.
+      for dir in "$@"; do
+        { : > "$dir/.held" && rm "$dir/.held"; } || exit 1
+        for out in "$dir/.." "$own"; do
+          if (: > "$out/.held") 2> /dev/null; then
+            rm -f "$out/.held"
+            exit 1
+          fi
+        done
+      done
+      echo ready
+      exec cat > /dev/null
+    ' sh "$@" < "$held_in" > "$held_ready" 2> /dev/null &
+    held_pid=$!
+    exec 8> "$held_in"
+    held=
+    IFS= read -r held < "$held_ready"
+    rm -f "$held_in" "$held_ready"
+    if [ "$held" = ready ]; then
+      confine=namespace
+      return
+    fi
+    exec 8>&-
+    wait "$held_pid"
+  done
 }
 
-# in_namespace DIR COMMAND...: COMMAND in a new mount namespace, private
-# to it, where every mount is read-only but DIR, in the folder it was
-# called from, with no capability and no way to gain one.  The kernel's
-# own file systems (proc, sysfs, cgroup and their kin) hold no file that
-# a command writes by mistake, and are left as they are: remounting them
-# all took 50 ms a command, against 20.  /proc/self/mountinfo gives a
-# mount's point as its fifth field, with a blank as \040, and its type
-# after the field "-".  What unshare and mount say where they are refused
-# is not shown: only COMMAND's own standard error is.
-in_namespace() {
-  # A user's namespace maps the user to root, as whom tar gives what it
-  # unpacks the owner the archive names, which has no mapping there: the
-  # user's own tar keeps no owner.
-  tar_options=${TAR_OPTIONS-}
-  [ -z "$confine_as" ] || tar_options="--no-same-owner${tar_options:+ $tar_options}"
-  # shellcheck disable=SC2016,SC2086 # a script of its own; an option or none
-  TAR_OPTIONS=$tar_options unshare --mount --propagation private $confine_as sh -c '
-    writable=$1
-    shift
-    awk '\''$6 !~ /^ro(,|$)/ {
-      for (i = 7; i < NF && $i != "-"; i++)
-        ;
-      if ($(i + 1) ~ /^(proc|sysfs|cgroup2?|devpts|mqueue|debugfs|tracefs|securityfs|pstore|bpf|configfs|fusectl|hugetlbfs|binfmt_misc|efivarfs|autofs)$/)
-        next
-      point = $5
-      while (match(point, /\\[0-7][0-7][0-7]/)) {
-        code = substr(point, RSTART + 1, 3)
-        point = substr(point, 1, RSTART - 1) sprintf("%c", substr(code, 1, 1) * 64 + substr(code, 2, 1) * 8 + substr(code, 3, 1)) substr(point, RSTART + 4)
-      }
-      print point
-    }'\'' /proc/self/mountinfo |
-      while IFS= read -r point; do
-        mount -o remount,bind,ro "$point" || exit 1
-      done || exit 125
-    { mount --bind "$writable" "$writable" && mount -o remount,bind,rw "$writable"; } || exit 125
-    # The folder anew, on the mount now there.
-    cd "$PWD" || exit 125
-    exec 2>&3 3>&-
-    exec setpriv --no-new-privs --bounding-set=-all --inh-caps=-all "$@"
-  ' sh "$@" 3>&2 2> /dev/null
+# confined COMMAND...: COMMAND as confine says: in the namespace that
+# hold_namespace holds, from the folder it is called from, resolved
+# there, with no capability and no way to gain one; or as it is.  A
+# user's namespace maps the user to root, as whom tar gives what it
+# unpacks the owner the archive names, which has no mapping there: the
+# user's own tar keeps no owner.
+confined() {
+  if [ "$confine" != namespace ]; then
+    "$@" 8>&-
+    return
+  fi
+  set -- --mount --wdns="$PWD" setpriv --no-new-privs --bounding-set=-all --inh-caps=-all "$@"
+  if [ -z "$confine_as" ]; then
+    nsenter --target "$held_pid" "$@" 8>&-
+  else
+    TAR_OPTIONS="--no-same-owner${TAR_OPTIONS:+ $TAR_OPTIONS}" \
+      nsenter --target "$held_pid" --user --preserve-credentials "$@" 8>&-
+  fi
 }
 
 # outside_paths DEPTH SUDO: the paths that the command line on standard

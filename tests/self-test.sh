@@ -46,29 +46,28 @@ mine() {
 # is in the file SAID; WANT is "passes", or empty, or the message a
 # failure must give in a line that also matches $at_line (grep -E).  A
 # WANT that begins "in a namespace: " is a write that only the check's
-# mount namespace keeps in: it goes to $escaped, beside the check's
-# scratch folder, which no run may make.  Where the check says the rule
-# of words alone kept it, the write went out, as that rule allows, and
-# the fixture is left out.
+# mount namespace keeps in: where the check says the rule of words alone
+# kept it, the write went where that rule lets it, and the fixture is
+# left out.  No run may make $escaped, beside the check's folder.
 judge() {
+  case $3 in
+  "in a namespace: "*)
+    if grep -q 'kept so by the rule of words alone' "$4"; then
+      rm -f "$escaped"
+      echo "$1: left out: the check ran by the rule of words alone"
+      return
+    fi
+    set -- "$1" "$2" "${3#in a namespace: }" "$4"
+    ;;
+  esac
+  ran=$((ran + 1))
   if [ -e "$escaped" ]; then
     rm -f "$escaped"
-    case $3 in
-    "in a namespace: "*)
-      if grep -q 'kept so by the rule of words alone' "$4"; then
-        echo "$1: left out: the check ran by the rule of words alone"
-        return
-      fi
-      ;;
-    esac
-    ran=$((ran + 1))
-    echo "$1: the check let a write out of its scratch folder:"
+    echo "$1: the check let a write out of its folder:"
     sed 's/^/    /' "$4"
     failed=$((failed + 1))
     return
   fi
-  ran=$((ran + 1))
-  set -- "$1" "$2" "${3#in a namespace: }" "$4"
   if [ "$3" = passes ] || [ -z "$3" ]; then
     [ "$2" -eq 0 ] && return
     echo "$1: the check fails, which is wrong:"
