@@ -117,11 +117,11 @@
 #                          bonus_calculator < nul
 #   mkdir -p DIR && build/PRESET/PATH ...
 #                          the fuzzer, run by hand: PRESET is fuzz, a
-#                          configure preset, and each path of a build is
-#                          one the fuzz build makes (a "fuzz" line of
-#                          BUILD's names for the stand-in); every other
-#                          path is in the source tree; DIR is the reader's
-#                          own folder
+#                          configure preset, PATH the fuzz build's reader
+#                          and each other path of a build its seeds (the
+#                          "fuzz" lines of BUILD's names for the stand-in);
+#                          every other path is in the source tree; DIR is
+#                          the reader's own folder
 #   certutil, Get-FileHash Windows only: the file is the release's ZIP
 #   rem, #                 comments of cmd and PowerShell
 
@@ -665,8 +665,13 @@ while IFS='	' read -r line kind shown; do
     ;;
   mkdir\ -p\ *\ \&\&\ build/*/*)
     # The fuzzer of the fuzz preset's build, run longer by hand: what it
-    # runs and reads is that build's, or the source tree's.  DIR is the
-    # reader's own folder.
+    # runs is that build's reader, and what it reads that build's seeds,
+    # or the source tree's.  DIR is the reader's own folder.
+    case $command in
+    "mkdir -p DIR && "*) ;;
+    *) bad "the fuzzer's own folder is made as shown: mkdir -p DIR" ;;
+    esac
+    role=reader
     set -f
     # shellcheck disable=SC2046 # the words of the fuzzer's run
     set -- $(printf '%s\n' "$command" | sed 's/.*&& *//')
@@ -682,9 +687,10 @@ while IFS='	' read -r line kind shown; do
           bad "$word: build/$preset is the build of no configure preset"
         elif [ "$preset" != fuzz ]; then
           bad "$word: the fuzzer is built only by the fuzz preset"
-        elif ! grep -q -x -F "fuzz	$made" "$build/tests/commands-names.txt"; then
-          bad "$word: the fuzz build makes no $made"
+        elif ! grep -q -x -F "fuzz	$role	$made" "$build/tests/commands-names.txt"; then
+          bad "$word: not the $role of the fuzz build"
         fi
+        role=seeds
         ;;
       */*) [ -e "$source/$word" ] || bad "$word: no such file in the source tree" ;;
       *) bad "$word: neither DIR nor a path of the build or the source tree" ;;
