@@ -208,9 +208,9 @@ directories "$build"
 fail=0
 next_version=$(next_version "$version")
 
-rm -rf "$scratch"
+rm -rf "$scratch" || exit 1
 mkdir -p "$scratch" || exit 1
-scratch=$(cd "$scratch" && pwd)
+scratch=$(cd "$scratch" && pwd) || exit 1
 own=$scratch/check
 root=$scratch/root
 home=$root/home/user
@@ -252,15 +252,14 @@ release_distribution=unstable
 # stand_in DIR [no-tests]: the stand-in source tree, with no test where
 # asked, configured as the README does with -b.
 stand_in() {
-  # The folder itself stays: the commands' namespace holds it.
-  mkdir -p "$1" || exit 1
-  find "$1" -mindepth 1 -maxdepth 1 -exec rm -rf {} + || exit 1
-  cp -R "$source/CMakePresets.json" "$source/cmake" "$source/debian" "$1/" || exit 1
-  cp "$here/commands-stand-in.cmake" "$1/CMakeLists.txt" || exit 1
-  cp "$build/tests/commands-names.txt" "$1/names.txt" || exit 1
-  [ -z "${2-}" ] || touch "$1/no-tests"
+  # shellcheck disable=SC2016 # a script of its own
+  confined sh -c 'rm -rf "$1" && mkdir -p "$1" &&
+    cp -R "$2/CMakePresets.json" "$2/cmake" "$2/debian" "$1/" &&
+    cp "$3" "$1/CMakeLists.txt" && cp "$4" "$1/names.txt"' \
+    sh "$1" "$source" "$here/commands-stand-in.cmake" "$build/tests/commands-names.txt" || exit 1
+  [ -z "${2-}" ] || confined touch "$1/no-tests" || exit 1
   [ "$built" = yes ] || return 0
-  (cd "$1" && cmake --preset default) < /dev/null > "$own/out" 2>&1 ||
+  (cd "$1" && confined cmake --preset default) < /dev/null > "$own/out" 2>&1 ||
     {
       cat "$own/out"
       echo "$document: the stand-in does not configure as the README does"
@@ -419,7 +418,7 @@ words_of() {
 }
 # presets NAME: NAME is a configure preset of the source tree.
 presets() {
-  (cd "$scratch/source" && cmake --list-presets 2> /dev/null) | grep -q -F "  \"$1\" "
+  (cd "$scratch/source" && confined cmake --list-presets 2> /dev/null) | grep -q -F "  \"$1\" "
 }
 # folder PATH: PATH, a folder put on or taken off PATH on Windows, is the
 # ZIP's folder, unzipped.
@@ -433,15 +432,15 @@ folder() {
 # on_path FOLDER: cmd runs $command, with the build installed in FOLDER,
 # and then finds the program on PATH.
 on_path() {
-  unix=$("$cmd_runner" winepath -u "$1" 2> /dev/null | tr -d '\r')
+  unix=$("$cmd_runner" winepath -u "$1" 2> /dev/null 8>&- | tr -d '\r')
   if [ -z "$unix" ] || [ -e "$unix" ]; then
     bad "cmd: $1 cannot be made for the program: ${unix:-no such path}"
     return
   fi
-  mkdir -p "$scratch/elsewhere"
+  confined mkdir -p "$scratch/elsewhere"
   if DESTDIR='' cmake --install "$build" --prefix "$unix" > "$own/out" 2>&1; then
     got=$(cd "$scratch/elsewhere" &&
-      "$cmd_runner" cmd /c "$command&& bonus_calculator < nul" < /dev/null 2>&1 | tr -d '\r')
+      "$cmd_runner" cmd /c "$command&& bonus_calculator < nul" < /dev/null 2>&1 8>&- | tr -d '\r')
     if [ "$got" = 0 ]; then
       printf '  ran in cmd, with the program installed in %s: bonus_calculator < nul then gives 0\n' "$1"
     else
@@ -507,9 +506,10 @@ while IFS='	' read -r line kind shown; do
         sed 's/^/  /' "$own/out"
       else
         cp "$home/$tarball" "$own/tarball"
-        echo changed >> "$home/$tarball"
+        echo changed | confined_write -a "$home/$tarball"
         as_shown "$home" > /dev/null 2>&1 && bad "passes on a changed tarball"
-        mv "$own/tarball" "$home/$tarball"
+        confined_write "$home/$tarball" < "$own/tarball"
+        rm -f "$own/tarball"
         echo "  ran in the download folder: the tarball is OK, and a changed one is not"
       fi
     fi
@@ -539,7 +539,7 @@ while IFS='	' read -r line kind shown; do
     copy=$scratch/source/debian/changelog
     awk -v version="$version" '
       /^[^ \t]/ && index($0, "(" version ")") { found = 1 }
-      found' "$changelog" > "$copy"
+      found' "$changelog" | confined_write "$copy"
     if [ ! -s "$copy" ]; then
       bad "debian/changelog has no entry for the release $version to follow"
     elif package=$(sed -n '1s/ .*//p' "$copy") && run "$scratch/source"; then
@@ -605,13 +605,20 @@ while IFS='	' read -r line kind shown; do
     ;;
   set\ PATH=%PATH%\;*)
     added=${command#set PATH=%PATH%;}
-    folder "$added"
-    path_folders="$path_folders $added"
-    if [ -n "$cmd_runner" ]; then
-      on_path "$added"
-    else
-      echo "  cmd, not run outside the Windows build: puts the ZIP's folder on PATH"
-    fi
+    # cmd runs it under Wine, outside any namespace: one folder, and no
+    # other command, is all it may hold.
+    case $added in
+    *['&|<>^%"()']*) bad "cmd: puts more than a folder on PATH: $added" ;;
+    *)
+      folder "$added"
+      path_folders="$path_folders $added"
+      if [ -n "$cmd_runner" ]; then
+        on_path "$added"
+      else
+        echo "  cmd, not run outside the Windows build: puts the ZIP's folder on PATH"
+      fi
+      ;;
+    esac
     ;;
   '$env:Path += '*)
     added=$(printf '%s\n' "$command" | sed -n "s/^\$env:Path += ';\\([^']*\\)'\$/\\1/p")
@@ -664,22 +671,30 @@ while IFS='	' read -r line kind shown; do
     fi
     ;;
   mkdir\ -p\ *\ \&\&\ build/*/*)
-    # The fuzzer of the fuzz preset's build, run longer by hand: what it
-    # runs is that build's reader, and what it reads that build's seeds,
-    # or the source tree's.  DIR is the reader's own folder.
+    # The fuzzer of the fuzz preset's build, run longer by hand: one
+    # command, that build's reader on DIR, its own folder, then what it
+    # reads: that build's seeds, or the source tree's files.
     case $command in
     "mkdir -p DIR && "*) ;;
     *) bad "the fuzzer's own folder is made as shown: mkdir -p DIR" ;;
     esac
-    role=reader
+    fuzzing=${command#mkdir -p * && }
+    case $fuzzing in
+    *['&;|<>`$']*) bad "the fuzzer's run is one command, the reader on DIR: $fuzzing" ;;
+    esac
     set -f
-    # shellcheck disable=SC2046 # the words of the fuzzer's run
-    set -- $(printf '%s\n' "$command" | sed 's/.*&& *//')
+    # shellcheck disable=SC2086 # the words of the fuzzer's run
+    set -- $fuzzing
     set +f
+    n=0
     for word in "$@"; do
-      case $word in
-      DIR) ;;
-      build/*/*)
+      n=$((n + 1))
+      case $n:$word in
+      2:DIR) ;;
+      2:*) bad "$word: the reader's first argument is DIR, its own folder" ;;
+      *:build/*/*)
+        role=seeds
+        [ "$n" -gt 1 ] || role=reader
         preset=${word#build/}
         preset=${preset%%/*}
         made=${word#build/"$preset"/}
@@ -690,9 +705,9 @@ while IFS='	' read -r line kind shown; do
         elif ! grep -q -x -F "fuzz	$role	$made" "$build/tests/commands-names.txt"; then
           bad "$word: not the $role of the fuzz build"
         fi
-        role=seeds
         ;;
-      */*) [ -e "$source/$word" ] || bad "$word: no such file in the source tree" ;;
+      1:*) bad "$word: not the reader of the fuzz build" ;;
+      *:*/*) [ -e "$source/$word" ] || bad "$word: no such file in the source tree" ;;
       *) bad "$word: neither DIR nor a path of the build or the source tree" ;;
       esac
     done

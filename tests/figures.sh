@@ -162,7 +162,10 @@ fail() {
 }
 
 # ps COMMAND BOM: what the PowerShell line shows, a byte-order mark first
-# in what it pipes where BOM is yes; status 2 for a line of another form.
+# in what it pipes where BOM is yes; status 2 for a line of another form,
+# and 3 for one that names a file outside the example's folder, which it
+# does not run.  The file Set-Content writes is written confined, as an
+# example's command runs.
 ps() {
   prog='(\.\\)?bonus_calculator(\.exe)?'
   if printf '%s\n' "$1" | grep -Eq "^[-+]?[0-9]+ \| $prog\$"; then
@@ -173,12 +176,14 @@ ps() {
     set -- ${1#Set-Content }
     file=$1
     shift
+    [ -z "$(printf '%s\n' "$file" | outside_paths 0 no)" ] || return 3
     # GNU sed, as on Debian: \n in a replacement is a line end.
-    printf '%s\n' "$*" | sed 's/, /\n/g;s/$/\r/' > "$block_dir/$file"
+    printf '%s\n' "$*" | sed 's/, /\n/g;s/$/\r/' | confined_write "$block_dir/$file"
   elif printf '%s\n' "$1" |
     grep -Eq "^Get-Content [^ ]+ \| ForEach-Object \{ \"\\\$_ \" \+ \(\\\$_ \| $prog\) \}\$"; then
     file=${1#Get-Content }
     file=${file%% *}
+    [ -z "$(printf '%s\n' "$file" | outside_paths 0 no)" ] || return 3
     [ -e "$block_dir/$file" ] || { echo "Get-Content: no file $file"; return; }
     tr -d '\r' < "$block_dir/$file" | while IFS= read -r v; do
       printf '%s %s\n' "$v" "$(printf '%s\r\n' "$v" | feed "$2")"
@@ -240,11 +245,17 @@ while IFS='	' read -r kind line a b c d; do
   example)
     prompt=$a id=$c why=$d
     if [ "$b" != "$block_now" ]; then
-      block_now=$b block_dir=$blocks/block.$b
-      mkdir -p "$block_dir/bin" "$block_dir/build/default"
-      cp "$program" "$block_dir/bin/"
-      cp "$program" "$block_dir/build/default/"
+      block_now=$b block_dir=$blocks/block.$b block_made=yes
+      # A block's folder is new, made where its examples run: one that an
+      # example of a block before made is refused.
+      # shellcheck disable=SC2016 # a script of its own
+      confined sh -c 'mkdir "$1" && mkdir "$1/bin" "$1/build" "$1/build/default" &&
+        cp "$2" "$1/bin/" && cp "$2" "$1/build/default/"' sh "$block_dir" "$program" < /dev/null 2> /dev/null ||
+        block_made=no
+      [ "$block_made" = yes ] ||
+        fail "$line" "the folder of its block was there before it, made by an example before: not run"
     fi
+    [ "$block_made" = yes ] || continue
     whole "$tmp/$id.cmd"
     command=${whole%"$nl"}
     whole "$tmp/$id.want"
@@ -297,17 +308,23 @@ while IFS='	' read -r kind line a b c d; do
         left=$((left + 1))
         continue
       fi
-      cp "$exe" "$block_dir/bonus_calculator.exe"
+      confined cp "$exe" "$block_dir/bonus_calculator.exe"
       shows "$line" "$command" "$want" \
         "$(cd "$block_dir" && "$cmd_runner" cmd /c "$command" 2>&1 < /dev/null | tr -d '\r')"
       ;;
     ps)
       for bom in no yes; do
         got=$(ps "$command" "$bom")
-        if [ $? -eq 2 ]; then
+        case $? in
+        2)
           fail "$line" "PS> $command: not one of the PowerShell forms of tests/figures.sh"
           break
-        fi
+          ;;
+        3)
+          fail "$line" "PS> $command: names a file outside the example's folder: not run"
+          break
+          ;;
+        esac
         case $command in Set-Content*) break ;; esac
         shows "$line" "PS> $command (byte-order mark: $bom)" "$want" "$got"
       done

@@ -208,7 +208,10 @@ in_part() {
 # fakeroot or in a container that forbids them, the rule of words alone
 # holds (outside_paths): it reads the paths as written, not those a
 # variable or a command's output makes.  The rule of words runs first in
-# both, so that a failure reads the same on every machine.
+# both, so that a failure reads the same on every machine.  What the check
+# itself writes where a command may have been, it writes confined too,
+# for a command may have left a link there that leads out.
+confine=words
 
 # hold_namespace OWN DIR...: a new mount namespace, private to it, where
 # every mount is read-only but each DIR, held by a process of its own
@@ -273,10 +276,13 @@ hold_namespace() {
     held=
     IFS= read -r held < "$held_ready"
     rm -f "$held_in" "$held_ready"
-    if [ "$held" = ready ]; then
-      confine=namespace
+    # It holds where a command can enter it: nsenter may be refused, or
+    # too old to know --wdns (util-linux 2.38).
+    confine=namespace
+    if [ "$held" = ready ] && confined true 2> /dev/null; then
       return
     fi
+    confine=words
     exec 8>&-
     wait "$held_pid"
   done
@@ -299,6 +305,18 @@ confined() {
   else
     TAR_OPTIONS="--no-same-owner${TAR_OPTIONS:+ $TAR_OPTIONS}" \
       nsenter --target "$held_pid" --user --preserve-credentials "$@" 8>&-
+  fi
+}
+
+# confined_write [-a] FILE: standard input into FILE, or onto its end
+# with -a, written as confined runs a command.
+confined_write() {
+  if [ "$1" = -a ]; then
+    # shellcheck disable=SC2016 # a script of its own
+    confined sh -c 'cat >> "$1"' sh "$2"
+  else
+    # shellcheck disable=SC2016 # a script of its own
+    confined sh -c 'cat > "$1"' sh "$1"
   fi
 }
 
