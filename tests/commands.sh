@@ -2,8 +2,8 @@
 # Run or check every command a document shows in a block, in the order it
 # shows them, other than its examples with a prompt and what the program
 # prints, which are run for what they print (document-reader.awk reads
-# the blocks, as it does for figures.sh).  A command no rule below knows fails, and so does every
-# failure, each named with its line.  A document, or the section asked
+# the blocks, as it does for figures.sh).  A command no rule below knows
+# fails, and so does every failure, each named with its line.  A document, or the section asked
 # for, that shows no command but comments fails, naming it: a check that
 # found nothing has checked nothing.  The last line says how many were
 # checked.  Its sed is GNU sed, as on Debian (\| and \b in patterns, \n
@@ -214,6 +214,9 @@ scratch=$(cd "$scratch" && pwd) || exit 1
 own=$scratch/check
 root=$scratch/root
 home=$root/home/user
+# Wine, which runs outside the commands' namespace, keeps the caller's
+# home, where its prefix is.
+caller_home=${HOME-}
 HOME=$home
 export HOME
 unset DEBEMAIL DEBFULLNAME EMAIL NAME MANPATH DESTDIR
@@ -398,7 +401,7 @@ as_shown() (
 known() {
   tool=$1
   shift
-  help=$("$tool" --help 2>&1)
+  help=$(confined "$tool" --help 2>&1)
   for word in "$@"; do
     case $word in
     --) break ;;
@@ -432,15 +435,17 @@ folder() {
 # on_path FOLDER: cmd runs $command, with the build installed in FOLDER,
 # and then finds the program on PATH.
 on_path() {
-  unix=$("$cmd_runner" winepath -u "$1" 2> /dev/null 8>&- | tr -d '\r')
+  unix=$(HOME=$caller_home "$cmd_runner" winepath -u "$1" 2> /dev/null | tr -d '\r')
   if [ -z "$unix" ] || [ -e "$unix" ]; then
     bad "cmd: $1 cannot be made for the program: ${unix:-no such path}"
     return
   fi
-  confined mkdir -p "$scratch/elsewhere"
+  # cmd runs outside any namespace, from a folder no command can write:
+  # it runs what it finds there before what is on PATH.
+  rm -rf "$own/elsewhere" && mkdir "$own/elsewhere" || exit 1
   if DESTDIR='' cmake --install "$build" --prefix "$unix" > "$own/out" 2>&1; then
-    got=$(cd "$scratch/elsewhere" &&
-      "$cmd_runner" cmd /c "$command&& bonus_calculator < nul" < /dev/null 2>&1 8>&- | tr -d '\r')
+    got=$(cd "$own/elsewhere" &&
+      HOME=$caller_home "$cmd_runner" cmd /c "$command&& bonus_calculator < nul" < /dev/null 2>&1 | tr -d '\r')
     if [ "$got" = 0 ]; then
       printf '  ran in cmd, with the program installed in %s: bonus_calculator < nul then gives 0\n' "$1"
     else
@@ -506,9 +511,13 @@ while IFS='	' read -r line kind shown; do
         sed 's/^/  /' "$own/out"
       else
         cp "$home/$tarball" "$own/tarball"
-        echo changed | confined_write -a "$home/$tarball"
-        as_shown "$home" > /dev/null 2>&1 && bad "passes on a changed tarball"
-        confined_write "$home/$tarball" < "$own/tarball"
+        if ! echo changed | confined_write -a "$home/$tarball"; then
+          bad "the tarball cannot be changed, to see that a changed one fails"
+        elif as_shown "$home" > /dev/null 2>&1; then
+          bad "passes on a changed tarball"
+        fi
+        confined_write "$home/$tarball" < "$own/tarball" ||
+          bad "the tarball cannot be put back as it was"
         rm -f "$own/tarball"
         echo "  ran in the download folder: the tarball is OK, and a changed one is not"
       fi
@@ -608,7 +617,7 @@ while IFS='	' read -r line kind shown; do
     # cmd runs it under Wine, outside any namespace: one folder, and no
     # other command, is all it may hold.
     case $added in
-    *['&|<>^%"()']*) bad "cmd: puts more than a folder on PATH: $added" ;;
+    *['&|<>^%"();']*) bad "cmd: puts more than a folder on PATH: $added" ;;
     *)
       folder "$added"
       path_folders="$path_folders $added"
@@ -680,7 +689,7 @@ while IFS='	' read -r line kind shown; do
     esac
     fuzzing=${command#mkdir -p * && }
     case $fuzzing in
-    *['&;|<>`$']*) bad "the fuzzer's run is one command, the reader on DIR: $fuzzing" ;;
+    *['&;|<>`$()\']*) bad "the fuzzer's run is one command, the reader on DIR: $fuzzing" ;;
     esac
     set -f
     # shellcheck disable=SC2086 # the words of the fuzzer's run
@@ -692,6 +701,7 @@ while IFS='	' read -r line kind shown; do
       case $n:$word in
       2:DIR) ;;
       2:*) bad "$word: the reader's first argument is DIR, its own folder" ;;
+      *:DIR) bad "DIR: the reader's own folder comes first, after the reader" ;;
       *:build/*/*)
         role=seeds
         [ "$n" -gt 1 ] || role=reader
@@ -711,6 +721,7 @@ while IFS='	' read -r line kind shown; do
       *) bad "$word: neither DIR nor a path of the build or the source tree" ;;
       esac
     done
+    [ "$n" -ge 2 ] || bad "the reader's first argument is DIR, its own folder: it has none"
     echo "  not run: the fuzzer of the fuzz build; its paths are checked"
     ;;
   certutil\ -hashfile\ *\ SHA256 | Get-FileHash\ *)

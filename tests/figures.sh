@@ -163,8 +163,8 @@ fail() {
 
 # ps COMMAND BOM: what the PowerShell line shows, a byte-order mark first
 # in what it pipes where BOM is yes; status 2 for a line of another form,
-# and 3 for one that names a file outside the example's folder, which it
-# does not run.  The file Set-Content writes is written confined, as an
+# 3 for one that names a file outside the example's folder, which it does
+# not run, and 4 where the file Set-Content makes cannot be written.  The file Set-Content writes is written confined, as an
 # example's command runs.
 ps() {
   prog='(\.\\)?bonus_calculator(\.exe)?'
@@ -178,7 +178,7 @@ ps() {
     shift
     [ -z "$(printf '%s\n' "$file" | outside_paths 0 no)" ] || return 3
     # GNU sed, as on Debian: \n in a replacement is a line end.
-    printf '%s\n' "$*" | sed 's/, /\n/g;s/$/\r/' | confined_write "$block_dir/$file"
+    printf '%s\n' "$*" | sed 's/, /\n/g;s/$/\r/' | confined_write "$block_dir/$file" || return 4
   elif printf '%s\n' "$1" |
     grep -Eq "^Get-Content [^ ]+ \| ForEach-Object \{ \"\\\$_ \" \+ \(\\\$_ \| $prog\) \}\$"; then
     file=${1#Get-Content }
@@ -322,6 +322,10 @@ while IFS='	' read -r kind line a b c d; do
           ;;
         3)
           fail "$line" "PS> $command: names a file outside the example's folder: not run"
+          break
+          ;;
+        4)
+          fail "$line" "PS> $command: its file cannot be written in the example's folder"
           break
           ;;
         esac

@@ -210,23 +210,25 @@ in_part() {
 # variable or a command's output makes.  The rule of words runs first in
 # both, so that a failure reads the same on every machine.  What the check
 # itself writes where a command may have been, it writes confined too,
-# for a command may have left a link there that leads out.
+# for a command may have left a link there that leads out; by the rule of
+# words alone, that is as weak as the rule itself.
 confine=words
 
 # hold_namespace OWN DIR...: a new mount namespace, private to it, where
-# every mount is read-only but each DIR, held by a process of its own
-# until this script ends.  OWN, the script's own folder, holds the two
-# pipes that start it, and stays read-only there even where it lies in a
-# DIR.  confine is "namespace" where one is made, as the user or as a
-# user mapped to root, in which each DIR can be written and neither OWN
-# nor the folder above a DIR can, and "words" where none is.  The
-# kernel's own file systems (proc, sysfs, cgroup and their kin) hold no
-# file that a command writes by mistake, and are left as they are.
-# /proc/self/mountinfo gives a mount's point as its fifth field, with a
-# blank as \040, and its type after the field "-".  The holder says
-# "ready" once its mounts are made, then waits for the end of its
-# standard input, this script's descriptor 8, which closes when the
-# script ends, however it ends.
+# every mount is read-only but each DIR, held open by this script's
+# descriptor 9 (and 7 for the user's namespace, where one is made): no
+# process holds it, which a command could end.  OWN, the script's own
+# folder, holds the two pipes that start it, and stays read-only there
+# even where it lies in a DIR.  confine is "namespace" where one is made,
+# as the user or as a user mapped to root, in which each DIR can be
+# written and neither OWN nor the folder above a DIR can, and "words"
+# where none is.  The kernel's own file systems (proc, sysfs, cgroup and
+# their kin) hold no file that a command writes by mistake, and are left
+# as they are.  /proc/self/mountinfo gives a mount's point as its fifth
+# field, with a blank as \040, and its type after the field "-".  The
+# process that makes it says "ready" once its mounts are made, then
+# waits, until this script has opened the namespace, for the end of its
+# standard input, the script's descriptor 8.
 hold_namespace() {
   held_in=$1/namespace.in held_ready=$1/namespace.ready
   confine=words
@@ -276,15 +278,20 @@ hold_namespace() {
     held=
     IFS= read -r held < "$held_ready"
     rm -f "$held_in" "$held_ready"
+    if [ "$held" = ready ]; then
+      exec 9< "/proc/$held_pid/ns/mnt"
+      [ -z "$confine_as" ] || exec 7< "/proc/$held_pid/ns/user"
+    fi
+    exec 8>&-
+    wait "$held_pid"
     # It holds where a command can enter it: nsenter may be refused, or
-    # too old to know --wdns (util-linux 2.38).
+    # be older than util-linux 2.38, which brought --wdns.
     confine=namespace
     if [ "$held" = ready ] && confined true 2> /dev/null; then
       return
     fi
     confine=words
-    exec 8>&-
-    wait "$held_pid"
+    exec 9<&- 7<&-
   done
 }
 
@@ -296,15 +303,16 @@ hold_namespace() {
 # user's own tar keeps no owner.
 confined() {
   if [ "$confine" != namespace ]; then
-    "$@" 8>&-
+    "$@"
     return
   fi
-  set -- --mount --wdns="$PWD" setpriv --no-new-privs --bounding-set=-all --inh-caps=-all "$@"
+  set -- --mount=/proc/self/fd/9 --wdns="$PWD" \
+    setpriv --no-new-privs --bounding-set=-all --inh-caps=-all "$@"
   if [ -z "$confine_as" ]; then
-    nsenter --target "$held_pid" "$@" 8>&-
+    nsenter "$@"
   else
     TAR_OPTIONS="--no-same-owner${TAR_OPTIONS:+ $TAR_OPTIONS}" \
-      nsenter --target "$held_pid" --user --preserve-credentials "$@" 8>&-
+      nsenter --user=/proc/self/fd/7 --preserve-credentials "$@"
   fi
 }
 
