@@ -215,7 +215,7 @@ own=$scratch/check
 root=$scratch/root
 home=$root/home/user
 # Wine, which runs outside the commands' namespace, keeps the caller's
-# home, where its prefix is.
+# home, where it looks for its prefix where WINEPREFIX names none.
 caller_home=${HOME-}
 HOME=$home
 export HOME
@@ -511,6 +511,7 @@ while IFS='	' read -r line kind shown; do
         sed 's/^/  /' "$own/out"
       else
         cp "$home/$tarball" "$own/tarball"
+        failed_before=$fail fail=0
         if ! echo changed | confined_write -a "$home/$tarball"; then
           bad "the tarball cannot be changed, to see that a changed one fails"
         elif as_shown "$home" > /dev/null 2>&1; then
@@ -519,7 +520,9 @@ while IFS='	' read -r line kind shown; do
         confined_write "$home/$tarball" < "$own/tarball" ||
           bad "the tarball cannot be put back as it was"
         rm -f "$own/tarball"
-        echo "  ran in the download folder: the tarball is OK, and a changed one is not"
+        [ "$fail" -ne 0 ] ||
+          echo "  ran in the download folder: the tarball is OK, and a changed one is not"
+        [ "$failed_before" -eq 0 ] || fail=1
       fi
     fi
     ;;
@@ -591,7 +594,7 @@ while IFS='	' read -r line kind shown; do
     set +f
     tool=$1 subcommand=$2
     shift 2
-    "$tool" --help 2>&1 | grep -q -E "^ +$subcommand - " ||
+    confined "$tool" --help 2>&1 | grep -q -E "^ +$subcommand - " ||
       bad "$tool has no command $subcommand ($tool --help)"
     for word in "$@"; do
       case $word in
@@ -614,10 +617,13 @@ while IFS='	' read -r line kind shown; do
     ;;
   set\ PATH=%PATH%\;*)
     added=${command#set PATH=%PATH%;}
-    # cmd runs it under Wine, outside any namespace: one folder, and no
-    # other command, is all it may hold.
+    # cmd runs it under Wine, outside any namespace: one folder of drive
+    # C:, where the README unzips to, and no other command, is all it may
+    # hold.  A folder from elsewhere would be another than the check
+    # installs the program in.
     case $added in
     *['&|<>^%"();']*) bad "cmd: puts more than a folder on PATH: $added" ;;
+    *..* | [!Cc]* | ?[!:]* | ??[!\\]*) bad "cmd: not a folder of drive C:, named from its top: $added" ;;
     *)
       folder "$added"
       path_folders="$path_folders $added"
@@ -717,6 +723,7 @@ while IFS='	' read -r line kind shown; do
         fi
         ;;
       1:*) bad "$word: not the reader of the fuzz build" ;;
+      *:/* | *:*..*) bad "$word: not a path below the source tree's top" ;;
       *:*/*) [ -e "$source/$word" ] || bad "$word: no such file in the source tree" ;;
       *) bad "$word: neither DIR nor a path of the build or the source tree" ;;
       esac

@@ -308,7 +308,10 @@ while IFS='	' read -r kind line a b c d; do
         left=$((left + 1))
         continue
       fi
-      confined cp "$exe" "$block_dir/bonus_calculator.exe"
+      if ! confined cp "$exe" "$block_dir/bonus_calculator.exe"; then
+        fail "$line" "$command: the program cannot be put in the example's folder: not run"
+        continue
+      fi
       shows "$line" "$command" "$want" \
         "$(cd "$block_dir" && "$cmd_runner" cmd /c "$command" 2>&1 < /dev/null | tr -d '\r')"
       ;;

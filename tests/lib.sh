@@ -278,7 +278,9 @@ hold_namespace() {
     held=
     IFS= read -r held < "$held_ready"
     rm -f "$held_in" "$held_ready"
-    if [ "$held" = ready ]; then
+    # A descriptor that cannot be opened would end the script.
+    if [ "$held" = ready ] && [ -r "/proc/$held_pid/ns/mnt" ] &&
+      { [ -z "$confine_as" ] || [ -r "/proc/$held_pid/ns/user" ]; }; then
       exec 9< "/proc/$held_pid/ns/mnt"
       [ -z "$confine_as" ] || exec 7< "/proc/$held_pid/ns/user"
     fi
