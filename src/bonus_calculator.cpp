@@ -4,10 +4,12 @@
 // The C headers, not <cstdio> and its kin: the static build's C library,
 // musl, comes without the C++ standard library, and the program needs
 // nothing from it.
+#include <errno.h>
 #include <float.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdio.h>
+#include <string.h>
 
 // The bonus is formed in binary64 and truncated.  With every product and
 // every sum rounded to the nearest double, that gives the exact figure
@@ -53,8 +55,9 @@ int main()
     const int base4 = static_cast<int>(base3 + full3);
     const int base5 = static_cast<int>(base4 + full4);
 
-    // The result is the only output and the exit status is always 0, so a
-    // reader that has gone away must not turn the write into a signal.
+    // A reader that has gone away makes the write fail, to be reported
+    // like any other failed write, not a signal that ends the program
+    // unheard; Windows has no such signal.
 #ifdef SIGPIPE
     signal(SIGPIPE, SIG_IGN);
 #endif
@@ -98,6 +101,14 @@ int main()
         if (magnitude > most)
             magnitude = most;
     }
+    // The end of the input ends the number, but a failed read (a closed
+    // standard input, a directory, an I/O error) gives no amount, and the
+    // bonus on 0 would pass the failure off as a result.  errno still
+    // holds what the failed read set: nothing has been called since.
+    if (c == EOF && ferror(stdin)) {
+        fprintf(stderr, "bonus_calculator: cannot read the amount: %s\n", strerror(errno));
+        return 1;
+    }
     // Like scanf, leave the rest, from the character that ended the number
     // on, for whoever reads standard input next.
     if (c != EOF)
@@ -120,6 +131,14 @@ int main()
     else
         bonus = static_cast<int>((amount - limit5) * rate5 + base5);
 
+    // A bonus that did not reach standard output in full is a failure,
+    // whether printf or the flush found it: some C runtimes (Wine's among
+    // them) mark the stream's error in printf and then flush without
+    // complaint, so the error flag decides.
     printf("%d", bonus);
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "bonus_calculator: cannot write the bonus: %s\n", strerror(errno));
+        return 1;
+    }
     return 0;
 }

@@ -1,8 +1,8 @@
 // Every int amount, INT_MIN to INT_MAX, written as decimal text and read by
 // the program's own main (in-memory-stdio.h), against the bonus worked out
-// in exact integers.  Each run must also call printf once, return 0, read
-// all of the text, leaving no rest, push back only what it read and
-// ignore SIGPIPE.  The amounts are cut into blocks that the threads, one
+// in exact integers.  Each run must also call printf once and flush it,
+// write nothing on standard error, return 0, read all of the text,
+// leaving no rest, push back only what it read and ignore SIGPIPE.  The amounts are cut into blocks that the threads, one
 // for each core (or BONUS_CALCULATOR_THREADS of them), take in turn.
 //
 // Exits 0 when all 2^32 amounts were checked and every one was right; else
@@ -84,6 +84,8 @@ struct wrong {
   long long expected;
   int paid;
   int printf_calls;
+  int fflush_calls;
+  int fprintf_calls;
   int status;
   int ungetc_faults;
   int sigpipe_ignored;
@@ -142,6 +144,8 @@ void check(worker *w)
         r->expected = expected;
         r->paid = s->printf_value;
         r->printf_calls = s->printf_calls;
+        r->fflush_calls = s->fflush_calls;
+        r->fprintf_calls = s->fprintf_calls;
         r->status = status;
         r->ungetc_faults = s->ungetc_faults;
         r->sigpipe_ignored = s->sigpipe_ignored;
@@ -264,8 +268,10 @@ int main()
     if (!lowest)
       break;
     printf("wrong: amount %lld: paid %d in %d calls of printf, expected %lld in 1; "
+           "%d calls of fflush and %d of fprintf, expected 1 and 0; "
            "returned %d; left the rest from byte %u of %u; %d wrong push-backs; SIGPIPE %s\n",
            lowest->amount, lowest->paid, lowest->printf_calls, lowest->expected,
+           lowest->fflush_calls, lowest->fprintf_calls,
            lowest->status, static_cast<unsigned>(lowest->rest_start),
            static_cast<unsigned>(lowest->size), lowest->ungetc_faults,
            lowest->sigpipe_ignored ? "ignored" : "not ignored");

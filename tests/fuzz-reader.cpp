@@ -2,9 +2,10 @@
 // of the program's own main (in-memory-stdio.h).  The amount, and where
 // the rest starts after a reader like scanf("%d") has read it, are worked
 // out here from the bytes alone, the bonus in exact integers, and the run
-// must match: the bonus handed to printf in one call, the rest left from
-// the same byte on, only the byte just read pushed back, SIGPIPE ignored,
-// status 0.  Anything else aborts, and libFuzzer keeps the input.
+// must match: the bonus handed to printf in one call and flushed, nothing
+// on standard error, the rest left from the same byte on, only the byte
+// just read pushed back, SIGPIPE ignored, status 0.  Anything else
+// aborts, and libFuzzer keeps the input.
 
 #define IN_MEMORY_STDIO_CALLER
 #include "exact-bonus.h"
@@ -88,12 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const in_memory_stdio *s = in_memory_stdio_state();
   const size_t rest_start = in_memory_stdio_rest_start();
   show_bytes("input", data, size);
-  fprintf(stderr, "expected amount %lld, bonus %lld in 1 call, the rest from byte %u, status 0\n",
+  fprintf(stderr,
+          "expected amount %lld, bonus %lld in 1 call, flushed once, nothing on standard "
+          "error, the rest from byte %u, status 0\n",
           want.amount, bonus, static_cast<unsigned>(want.rest_start));
   fprintf(stderr,
-          "got printf(\"%s\", %d) in %d calls, the rest from byte %u, status %d, "
-          "%d wrong push-backs, SIGPIPE %s\n",
+          "got printf(\"%s\", %d) in %d calls, %d calls of fflush, standard error \"%s\", "
+          "the rest from byte %u, status %d, %d wrong push-backs, SIGPIPE %s\n",
           s->printf_format ? s->printf_format : "", s->printf_value, s->printf_calls,
+          s->fflush_calls, s->stderr_text,
           static_cast<unsigned>(rest_start), status, s->ungetc_faults,
           s->sigpipe_ignored ? "ignored" : "not ignored");
   abort();

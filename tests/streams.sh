@@ -1,38 +1,67 @@
 #!/bin/sh
-# Run the program with standard streams that are closed, full or broken.
+# Run the program with standard streams that cannot be read or written.
 #
-#   streams.sh CASE COMMAND...
+#   streams.sh [-w] CASE COMMAND...
 #
-# Whatever happens to the output, the program writes nothing to standard
-# error and exits with status 0.
+# A failed read, of a closed standard input or of a directory, writes no
+# bonus; a failed write, to a closed or full standard output or to a pipe
+# whose reader has gone, loses it.  Either way the program writes one
+# line on standard error, naming itself, what failed and the C library's
+# reason, and exits with status 1; with standard error closed too, the
+# status is still 1.  A broken pipe is a failed write like the others,
+# not a signal that ends the program.  -w: the program runs under Wine,
+# whose C runtime gives reasons of its own, so any reason is taken; and
+# where both standard output and standard error are closed, Wine reports
+# 0 for a program that returns 1, so there the status is shown, not
+# checked.
 
 set -u
 # shellcheck source=tests/lib.sh
 . "${0%/*}/lib.sh"
 # shellcheck source=tests/verdict.sh
 . "${0%/*}/verdict.sh"
+wine=no
+if [ "${1-}" = -w ]; then
+  wine=yes
+  shift
+fi
 [ $# -ge 2 ] || usage
 stream=$1
 shift
+operands "$stream"
 runnable "$1"
 
 temporary_dir
 printf '250000' > "$tmp/in"
+# fails WHAT REASON: the line on standard error for a failure to WHAT
+# (read the amount, write the bonus), for the C library's REASON.
+fails() {
+  printf 'bonus_calculator: cannot %s: %s\n' "$1" "$2" > "$tmp/err-want"
+}
 
 case $stream in
 closed-stdin)
-  # Nothing can be read, so the amount is 0.
   "$@" <&- > "$tmp/out" 2> "$tmp/err"
   status=$?
-  printf '0' > "$tmp/want"
+  : > "$tmp/want"
+  fails "read the amount" "Bad file descriptor"
+  ;;
+directory-stdin)
+  mkdir "$tmp/directory" || exit 1
+  "$@" < "$tmp/directory" > "$tmp/out" 2> "$tmp/err"
+  status=$?
+  : > "$tmp/want"
+  fails "read the amount" "Is a directory"
   ;;
 closed-stdout)
   "$@" < "$tmp/in" >&- 2> "$tmp/err"
   status=$?
+  fails "write the bonus" "Bad file descriptor"
   ;;
 full-stdout)
   "$@" < "$tmp/in" > /dev/full 2> "$tmp/err"
   status=$?
+  fails "write the bonus" "No space left on device"
   ;;
 broken-pipe)
   # The reader of the output pipe is gone before the amount arrives, so
@@ -47,10 +76,29 @@ broken-pipe)
   cat "$tmp/in" > "$tmp/in-pipe"
   wait $pid
   status=$?
+  fails "write the bonus" "Broken pipe"
+  ;;
+closed-stdout-stderr)
+  "$@" < "$tmp/in" >&- 2>&-
+  status=$?
+  : > "$tmp/err"
+  if [ "$wine" = yes ]; then
+    echo "$(case_line "$stream"): $stream: under Wine, which loses a status of 1 here," \
+      "the exit status was $status; not checked"
+    exit 0
+  fi
   ;;
 *)
   usage "$stream: no such case"
   ;;
 esac
 
-verdict "$status" "$(case_line "$stream"): $stream"
+# Under Wine, the reason is the C runtime's own: any text, on the one line.
+if [ "$wine" = yes ] && [ -e "$tmp/err-want" ] && [ "$(wc -l < "$tmp/err")" -eq 1 ]; then
+  want=$(cat "$tmp/err-want")
+  case $(cat "$tmp/err") in
+  "${want%: *}: "?*) cp "$tmp/err" "$tmp/err-want" ;;
+  esac
+fi
+
+verdict "$status" "$(case_line "$stream"): $stream" 1

@@ -1,13 +1,15 @@
 # shellcheck shell=sh disable=SC2154
 # Sourced by the test drivers.
 #
-#   verdict STATUS WHERE
+#   verdict STATUS WHERE [WANT-STATUS]
 #
-# Passes (exit 0) when the run exited with STATUS 0, left $tmp/err empty
-# and, where it wrote $tmp/out, wrote exactly the bytes of $tmp/want;
-# where $tmp/rest-want exists, $tmp/rest, the rest of the run's input,
-# which it left for the next reader, must hold exactly its bytes.  A
-# failure is told under WHERE, the file and row that say what is right.
+# Passes (exit 0) when the run exited with STATUS WANT-STATUS (0 where
+# none is given); where it wrote $tmp/out, wrote exactly the bytes of
+# $tmp/want; and left $tmp/err empty, or, where $tmp/err-want exists,
+# wrote exactly its bytes on standard error.  Where $tmp/rest-want
+# exists, $tmp/rest, the rest of the run's input, which it left for the
+# next reader, must hold exactly its bytes.  A failure is told under
+# WHERE, the file and row that say what is right.
 
 # differs WHAT GOT WANT: say so, with both sets of bytes, if GOT is not
 # byte for byte WANT: as text where both are printable, else byte by byte.
@@ -32,13 +34,15 @@ verdict() {
   if [ -e "$tmp/rest-want" ] && differs "the rest" "$tmp/rest" "$tmp/rest-want"; then
     fail=1
   fi
-  if [ -s "$tmp/err" ]; then
+  if [ -e "$tmp/err-want" ]; then
+    differs "standard error" "$tmp/err" "$tmp/err-want" && fail=1
+  elif [ -s "$tmp/err" ]; then
     echo "standard error is not empty:"
     cat "$tmp/err"
     fail=1
   fi
-  if [ "$1" -ne 0 ]; then
-    echo "exit status $1, expected 0"
+  if [ "$1" -ne "${3:-0}" ]; then
+    echo "exit status $1, expected ${3:-0}"
     fail=1
   fi
   exit $fail
