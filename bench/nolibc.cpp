@@ -1,9 +1,11 @@
 // The baseline below any C library, x86-64 Linux only: the program's whole
 // contract in raw system calls (rt_sigaction, read, lseek, write and
 // exit_group), with no loader, no C start-up files and no stdio, only a
-// read buffer of its own.  startup.sh runs the table of cases on it before
-// it measures anything.  It is what the program would cost if its C
-// library cost nothing.
+// read buffer of its own.  Its read and its write are checked, as the
+// program checks them, and a failure writes a fixed line on standard
+// error and exits 1.  startup.sh runs the table of cases on it before it
+// measures anything.  It is what the program would cost if its C library
+// cost nothing.
 
 namespace {
 
@@ -23,19 +25,29 @@ enum { sys_read = 0, sys_write = 1, sys_lseek = 8, sys_rt_sigaction = 13,
 
 char in[4096];
 long filled, taken;
+bool read_failed;
 
-// The next byte of standard input, or -1 at its end or on an error.
+// The next byte of standard input, or -1 at its end or on an error, which
+// read_failed then tells.
 int next()
 {
     if (taken == filled) {
         filled = call(sys_read, 0, reinterpret_cast<long>(in), sizeof in);
         taken = 0;
         if (filled <= 0) {
+            read_failed = filled < 0;
             filled = 0;
             return -1;
         }
     }
     return static_cast<unsigned char>(in[taken++]);
+}
+
+[[noreturn]] void fail(const char *line, long size)
+{
+    call(sys_write, 2, reinterpret_cast<long>(line), size);
+    call(sys_exit_group, 1);
+    __builtin_unreachable();
 }
 
 struct Band {
@@ -82,6 +94,10 @@ extern "C" [[noreturn]] __attribute__((force_align_arg_pointer)) void _start()
         if (magnitude > most)
             magnitude = most;
     }
+    if (read_failed) {
+        static const char line[] = "nolibc: cannot read the amount\n";
+        fail(line, sizeof line - 1);
+    }
     // Hand back the byte that ended the reading and all read ahead of it,
     // as ungetc and stdio at exit do.
     if (c != -1)
@@ -104,7 +120,10 @@ extern "C" [[noreturn]] __attribute__((force_align_arg_pointer)) void _start()
     while (magnitude_out /= 10);
     if (bonus < 0)
         *--p = '-';
-    call(sys_write, 1, reinterpret_cast<long>(p), end - p);
+    if (call(sys_write, 1, reinterpret_cast<long>(p), end - p) != end - p) {
+        static const char line[] = "nolibc: cannot write the bonus\n";
+        fail(line, sizeof line - 1);
+    }
     call(sys_exit_group, 0);
     __builtin_unreachable();
 }

@@ -14,7 +14,8 @@
 #   bonus_calculator         the program as built
 #   bonus_calculator-static  the program, statically linked against musl
 #   baseline                 bench/baseline.cpp (scanf("%d") and the program's
-#                            printf, nothing else), built like the program
+#                            printf, each checked as the program checks it,
+#                            nothing else), built like the program
 #   baseline-static          the same, statically linked against musl
 #   nolibc                   bench/nolibc.cpp, the program's whole work in
 #                            raw system calls, x86-64 only
@@ -23,8 +24,11 @@
 # and TABLE tests/cases.txt.  Before anything is measured, every row runs
 # on the table's plain amounts, the band edges, amounts inside every band,
 # negative ones and the ends of the int range, and must write what the
-# program writes on each (a baseline, the amount it read); and nolibc runs
-# every case of the table.  A row that fails fails the benchmark.  Fails too
+# program writes on each (a baseline, the amount it read); each row but
+# awk must also fail as the program fails, with status 1 and a line on
+# standard error, where standard input is a directory and where standard
+# output is full; and nolibc runs every case of the table.  A row that
+# fails fails the benchmark.  Fails too
 # if the program spends more than 1.02 times the baseline's instructions,
 # or statically more than 1.05 times the static baseline's.  Wall times are
 # reported, not judged.
@@ -144,6 +148,28 @@ if [ "$wrong" -ne 0 ]; then
   exit 1
 fi
 echo "every row writes what bonus_calculator writes on the $(wc -l < "$tmp/amounts") plain amounts of $table"
+
+# A row that did not check its read and its write would do less than the
+# program, and cost less.
+for name in $rows; do
+  [ "$name" != awk ] || continue
+  for failing in directory-stdin full-stdout; do
+    status=0
+    case $failing in
+    directory-stdin) run "$name" < "$tmp" > /dev/null 2> "$tmp/failing.err" || status=$? ;;
+    full-stdout) run "$name" < "$tmp/amount" > /dev/full 2> "$tmp/failing.err" || status=$? ;;
+    esac
+    if [ "$status" -ne 1 ] || [ "$(wc -l < "$tmp/failing.err")" -ne 1 ]; then
+      echo "$(label "$name") does not fail as bonus_calculator does with $failing:" \
+        "exit status $status, $(wc -l < "$tmp/failing.err") lines on standard error"
+      wrong=$((wrong + 1))
+    fi
+  done
+done
+if [ "$wrong" -ne 0 ]; then
+  exit 1
+fi
+echo "every row but awk fails as bonus_calculator does where its read or its write fails"
 
 # nolibc stands for the program's whole work, and one that did less would
 # cost less: it must pass every row of the table of cases, as the program
