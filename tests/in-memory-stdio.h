@@ -32,6 +32,7 @@
 #include <limits.h>
 #include <signal.h>
 #include <stddef.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -45,28 +46,30 @@ enum in_memory_write_failure {
   in_memory_write_fails_in_fflush
 };
 
-// What one run of main read and wrote.
+// What one run of main read and wrote, and how its streams fail.  What a
+// run starts at 0 stands together, so that the start of a run clears it
+// in a few wide stores: the every-amount test starts four billion.
 struct in_memory_stdio {
-  // Standard input: the bytes, how many of them, how far getchar has read,
-  // and the character ungetc pushed back (EOF for none).
+  // Standard input: the bytes, how many of them, and the position of the
+  // next to read, which ungetc steps back over the byte just read; where
+  // it last did so (SIZE_MAX for nowhere); and whether the last read found
+  // the end.  Nothing else is done on a read, which the every-amount
+  // test makes some thirty billion of.
   const unsigned char *input;
   size_t input_size;
   size_t position;
-  int pushed_back;
-  // The character getchar returned last (EOF before the first and at the
-  // end), which is the one ungetc should push back.
-  int last_read;
-  // Pushing back anything else, or a second character, is a fault in the
-  // reader.
+  size_t pushed_back_at;
+  int at_end;
+  // Pushing back anything but the byte just read, or a second byte with
+  // no read between, is a fault in the reader.
   int ungetc_faults;
   // The errno of a read past the input's last byte, which then fails
   // rather than ending the input (0: it ends it), and whether it has.
   int read_errno;
   int stdin_error;
-  // Standard output: how many calls of printf, and what the last one was
-  // handed (a null format before the first).
+  // Standard output: how many calls of printf, and the int the last one
+  // was handed.
   int printf_calls;
-  const char *printf_format;
   int printf_value;
   // How many calls of fflush, and of printf before the last of them.
   int fflush_calls;
@@ -75,17 +78,21 @@ struct in_memory_stdio {
   enum in_memory_write_failure write_failure;
   int write_errno;
   int stdout_error;
-  // Standard error: how many calls of fprintf, and the text of the last,
-  // which fails where STDERR_FAILS is set.
+  // Standard error: how many calls of fprintf, whether they fail, and the
+  // text of the last.
   int fprintf_calls;
-  char stderr_text[256];
   int stderr_fails;
   // Whether the run set SIGPIPE to be ignored.
   int sigpipe_ignored;
+  // The format the last printf was handed (null before the first).
+  const char *printf_format;
+  char stderr_text[256];
 };
 
-// The streams of the calling thread.
-struct in_memory_stdio *in_memory_stdio_state();
+// The streams of the calling thread.  Const, as glibc declares
+// __errno_location, which errno is: within a thread it is always the
+// same address, so a caller looks it up once, not on every run.
+__attribute__((const)) struct in_memory_stdio *in_memory_stdio_state();
 
 // The program's main, renamed.
 int bonus_calculator_main();
@@ -97,13 +104,12 @@ inline void in_memory_stdio_start(const unsigned char *input, size_t size)
   s->input = input;
   s->input_size = size;
   s->position = 0;
-  s->pushed_back = EOF;
-  s->last_read = EOF;
+  s->pushed_back_at = SIZE_MAX;
+  s->at_end = 0;
   s->ungetc_faults = 0;
   s->read_errno = 0;
   s->stdin_error = 0;
   s->printf_calls = 0;
-  s->printf_format = NULL;
   s->printf_value = 0;
   s->fflush_calls = 0;
   s->printf_calls_flushed = 0;
@@ -111,9 +117,10 @@ inline void in_memory_stdio_start(const unsigned char *input, size_t size)
   s->write_errno = 0;
   s->stdout_error = 0;
   s->fprintf_calls = 0;
-  s->stderr_text[0] = '\0';
   s->stderr_fails = 0;
   s->sigpipe_ignored = 0;
+  s->printf_format = NULL;
+  s->stderr_text[0] = '\0';
 }
 
 // Make the run just started fail: the read past the input's last byte
@@ -130,11 +137,10 @@ inline void in_memory_stdio_fail(int read_errno, enum in_memory_write_failure wr
 }
 
 // Where the rest of standard input starts, which the run left for the
-// next reader: the read position less a character pushed back.
+// next reader: the read position, after any byte pushed back.
 inline size_t in_memory_stdio_rest_start()
 {
-  const struct in_memory_stdio *s = in_memory_stdio_state();
-  return s->position - (s->pushed_back != EOF ? 1 : 0);
+  return in_memory_stdio_state()->position;
 }
 
 #ifdef IN_MEMORY_STDIO_CALLER
@@ -176,35 +182,33 @@ struct in_memory_stdio *in_memory_stdio_state()
 static inline int in_memory_getchar()
 {
   struct in_memory_stdio *s = &in_memory_stdio_streams;
-  int c;
-  if (s->pushed_back != EOF) {
-    c = s->pushed_back;
-    s->pushed_back = EOF;
-  } else if (s->position < s->input_size) {
-    c = s->input[s->position++];
-  } else {
-    c = EOF;
-    if (s->read_errno != 0) {
-      s->stdin_error = 1;
-      errno = s->read_errno;
-    }
+  if (s->position < s->input_size)
+    return s->input[s->position++];
+  s->at_end = 1;
+  if (s->read_errno != 0) {
+    s->stdin_error = 1;
+    errno = s->read_errno;
   }
-  s->last_read = c;
-  return c;
+  return EOF;
 }
 
 // Like the C library's, but only on standard input and only for the
-// character just read.  Pushing back EOF changes nothing and fails.
+// byte just read, which the next read reads again.  Pushing back EOF
+// changes nothing and fails.  A read that moves past the byte pushed
+// back allows another push-back; none can follow a read that found the
+// end.
 static inline int in_memory_ungetc(int c, FILE *stream)
 {
   struct in_memory_stdio *s = &in_memory_stdio_streams;
   if (c == EOF)
     return EOF;
   c = static_cast<unsigned char>(c);
-  if (stream != stdin || s->pushed_back != EOF || c != s->last_read)
+  if (stream != stdin || s->at_end || s->position == 0 || s->input[s->position - 1] != c ||
+      s->position == s->pushed_back_at) {
     ++s->ungetc_faults;
-  s->pushed_back = c;
-  s->last_read = EOF;
+    return c;
+  }
+  s->pushed_back_at = --s->position;
   return c;
 }
 
