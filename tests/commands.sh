@@ -695,7 +695,7 @@ while IFS='	' read -r line kind shown; do
     esac
     fuzzing=${command#mkdir -p * && }
     case $fuzzing in
-    *['&;|<>`$()\']*) bad "the fuzzer's run is one command, the reader on DIR: $fuzzing" ;;
+    *[\&\;\|\<\>\`\$\(\)\\]*) bad "the fuzzer's run is one command, the reader on DIR: $fuzzing" ;;
     esac
     set -f
     # shellcheck disable=SC2086 # the words of the fuzzer's run

@@ -195,7 +195,7 @@ EOT
       case $form in
       indent) printf '%s\n' "$block" | sed 's/ *;; */\n/g' | sed 's/^/    /' ;;
       tab) printf '%s\n' "$block" | sed 's/ *;; */\n/g' | sed 's/^/\t/' ;;
-      inline) printf '%s\n' "$block" | sed 's/ *;; */\n/g' | sed 's/.*/Run `&`./' ;;
+      inline) printf '%s\n' "$block" | sed 's/ *;; */\n/g' | sed "s/.*/Run \`&\`./" ;;
       '```' | '~~~')
         echo "$form"
         printf '%s\n' "$block" | sed 's/ *;; */\n/g'
