@@ -159,9 +159,16 @@ extract() {
     }
     !reading { next }
     $2 == "fault" { print; next }
-    $2 == "command" { flush(); command = text; start = $1 }
-    $2 == "more" && command != "" { sub(/^[ \t]+/, "", text); command = command " " text }
-    $2 == "command" || $2 == "more" { sub(/[ \t]*\\$/, "", command); next }
+    $2 == "command" { flush(); command = text; start = $1; next }
+    # A line that goes on the command: after a blank, less its indent and
+    # a PowerShell backtick that escaped the line end; or, where the line
+    # end was escaped, in place of the escape, as it stands.
+    $2 == "more" && command != "" {
+      sub(/^[ \t]+/, "", text); sub(/[ \t]*`?$/, "", command); command = command " " text
+      next
+    }
+    $2 == "joined" && command != "" { command = substr(command, 1, length(command) - 1) text; next }
+    $2 == "blank" { next }
     $2 == "prompt" { flush(); sub(/^[^ ]+ /, "", text); printf "%d\texample\t%s\n", $1, text; next }
     $2 == "code" {
       word = text; sub(/ .*/, "", word)

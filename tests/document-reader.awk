@@ -20,8 +20,11 @@
 #   end      the block ends
 #   prompt   in a block, an example's command: TEXT is "sh COMMAND",
 #            "cmd COMMAND" or "ps COMMAND", the prompt taken off
-#   more     in a block, a line that goes on the command before it
-#            (after "> " or ">> " in an example, the prompt taken off)
+#   more     in a block, a line that goes on the command before it, the
+#            line end between read as a blank (after "> " or ">> " in an
+#            example, the prompt taken off)
+#   joined   in a block, a line that goes on the command before it, whose
+#            last character escaped the line end: both are taken out
 #   output   in a block, a line an example shows
 #   command  in a block before its first prompt, a command
 #   listing  in a block after a line "This folder holds:", a file
@@ -43,9 +46,13 @@
 # text the indented lines; in a manual page, .EX to .EE and .nf to .fi.
 # A prompt is "$ " (sh, "> " going on), "PS> " (PowerShell, ">> "
 # going on) or a cmd prompt, a drive letter, ":\", a folder and "> ".
-# Before the first prompt of a block, a line indented deeper than the
-# block's first, or after one that ends in a backslash, goes on the
-# command before it.
+# Before the first prompt of a block, a command goes on to the next line
+# as the shell it is written for reads it (shell_of), whatever the
+# indent of that line: sh after a backslash that escapes the line end
+# (joined), in a quote left open, and after a trailing |, && or ||;
+# PowerShell in a quote or a bracket left open, and after a trailing
+# pipe, comma or operator, or a backtick (more); cmd after a caret
+# (joined).  A command that goes on past the end of its block is a fault.
 
 BEGIN { FS = "\n"; put(0, "format", format) }
 
@@ -78,12 +85,13 @@ function indent_of(s) { match(s, /^ */); return RLENGTH }
 # Blocks.
 function block_starts(line, form) {
   put(line, "block", form)
-  inblock = 1; base = -1; example = 0; continuing = 0; joined = 0; commands = 0
+  inblock = 1; base = -1; example = 0; continuing = 0; goes_on = ""
   as_listing = listing_next; listing_next = 0
   last_block_line = line
 }
 function block_ends() {
   if (!inblock) return
+  left_open("the end of its block")
   put(last_block_line, "end", "")
   inblock = 0
 }
@@ -92,7 +100,9 @@ function block_line(s, line,  depth) {
   last_block_line = line
   if (s ~ /^[ \t]*$/) {
     put(line, example && !continuing ? "output" : "blank", "")
-    joined = 0; commands = 0
+    # A command left open goes on past a blank line; an escaped line end
+    # takes the blank line, and the command ends.
+    if (goes_on != "more") goes_on = ""
     return
   }
   depth = indent_of(s)
@@ -100,6 +110,7 @@ function block_line(s, line,  depth) {
   s = substr(s, (depth < base ? depth : base) + 1)
   if (as_listing) { put(line, "listing", s); return }
   if (prompt_of(s)) {
+    left_open("a prompt")
     example = 1; continuing = 1
     put(line, "prompt", prompt_kind " " prompt_rest)
     return
@@ -111,9 +122,67 @@ function block_line(s, line,  depth) {
     put(line, "output", s)
     return
   }
-  put(line, commands && (depth > base || joined) ? "more" : "command", s)
-  commands = 1
-  joined = s ~ /\\$/
+  if (goes_on == "") { shell = shell_of(s); quote = ""; brackets = 0 }
+  put(line, goes_on == "" ? "command" : goes_on, s)
+  command_line = line
+  goes_on = goes_on_after(s)
+}
+# A command that goes on to WHAT, which no command can go on to, is cut
+# short.
+function left_open(what) {
+  if (goes_on != "")
+    put(command_line, "fault", "the " shell " command goes on to " what ", so a line of it is" \
+        " missing, or its last line ends in a character too many")
+  goes_on = ""
+}
+# The shell a command of a block is written for, told by its first line:
+# cmd for rem, set NAME=VALUE and certutil; PowerShell for a line that
+# begins with a variable ($name), a type ([Name]::) or a cmdlet
+# (Verb-Noun); sh for any other.
+function shell_of(s) {
+  if (s ~ /^(rem( |$)|set [A-Za-z_][A-Za-z0-9_]*=|certutil )/) return "cmd"
+  if (s ~ /^(\$[A-Za-z_{]|\[[A-Za-z.]+\]::|[A-Z][a-z]+-[A-Z][A-Za-z]*( |$))/) return "ps"
+  return "sh"
+}
+# How the line S of a command in $shell goes on to the next: "joined",
+# "more" or "" where the command ends, as the heading of this file says.
+# A quote (quote) and PowerShell's brackets (brackets) carry over from
+# line to line; a comment (after # at the start of a word, but in cmd)
+# runs to the end of the line.
+function goes_on_after(s,  n, i, c, escape, rest) {
+  n = length(s); rest = s
+  escape = shell == "sh" ? "\\" : shell == "cmd" ? "^" : "`"
+  for (i = 1; i <= n; i++) {
+    c = substr(s, i, 1)
+    if (quote == "\047" || (quote != "" && shell == "cmd")) {
+      if (c == quote) quote = ""
+      continue
+    }
+    if (c == escape) {
+      if (i == n) return shell == "ps" ? "more" : "joined"
+      i++
+      continue
+    }
+    if (quote != "") {
+      if (c == quote) quote = ""
+      continue
+    }
+    if (c == "\"" || (c == "\047" && shell != "cmd")) { quote = c; continue }
+    if (c == "#" && shell != "cmd" &&
+        (i == 1 || substr(s, i - 1, 1) ~ (shell == "ps" ? "[ \t;|(){}]" : "[ \t;&|()<>]"))) {
+      rest = substr(s, 1, i - 1)
+      break
+    }
+    if (shell == "ps" && c ~ /[({[]/) brackets++
+    if (shell == "ps" && c ~ /[]})]/) brackets--
+  }
+  if (quote != "" || brackets > 0) return "more"
+  sub(/[ \t]+$/, "", rest)
+  if (shell == "sh" && rest ~ /(\||&&)$/) return "more"
+  if (shell == "ps" && (rest ~ /[|,+*\/%=]$/ || rest ~ /(^|[ \t])-$/ ||
+      rest ~ /(^|[ \t])-([ic]?(eq|ne|gt|ge|lt|le|like|notlike|match|notmatch|replace|contains|notcontains|split|join)|and|or|xor|band|bor|bxor)$/))
+    return "more"
+  return ""
 }
 
 # Prose.  A paragraph that shows a prompt is no block: it and the rest

@@ -188,17 +188,20 @@ EOT
     form=$(printf '%s' "$form" | sed 's/^ *//;s/ *$//')
     block=${block# }
     document=$scratch/row$n.md
-    # GNU sed, as on Debian: \n in a replacement is a line end.
+    # The block's lines, apart by ";;" and a blank, the blanks after it
+    # an indent of the line's own.  GNU sed, as on Debian: \n in a
+    # replacement is a line end.
+    lines=$(printf '%s\n' "$block" | sed 's/ *;; \{0,1\}/\n/g')
     {
       echo "Row $n:"
       echo
       case $form in
-      indent) printf '%s\n' "$block" | sed 's/ *;; */\n/g' | sed 's/^/    /' ;;
-      tab) printf '%s\n' "$block" | sed 's/ *;; */\n/g' | sed 's/^/\t/' ;;
-      inline) printf '%s\n' "$block" | sed 's/ *;; */\n/g' | sed "s/.*/Run \`&\`./" ;;
+      indent) printf '%s\n' "$lines" | sed 's/^/    /' ;;
+      tab) printf '%s\n' "$lines" | sed 's/^/\t/' ;;
+      inline) printf '%s\n' "$lines" | sed "s/.*/Run \`&\`./" ;;
       '```' | '~~~')
         echo "$form"
-        printf '%s\n' "$block" | sed 's/ *;; */\n/g'
+        printf '%s\n' "$lines"
         echo "$form"
         ;;
       *) echo "$where: no block form $form: indent, tab, \`\`\` or ~~~" ;;
