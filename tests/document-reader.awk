@@ -1,6 +1,6 @@
-# The one reader of the documents, for figures.sh and commands.sh.  It
-# reads one document and says of each of its lines what it is, one record
-# a line, "LINE<TAB>KIND<TAB>TEXT":
+# The one reader of the documents, for figures.sh, commands.sh and
+# links.sh (links.awk).  It reads one document and says of each of its
+# lines what it is, one record a line, "LINE<TAB>KIND<TAB>TEXT":
 #
 #   prose    a line of a paragraph, as it reads
 #   para     a line that begins a paragraph: a list item, a tag, the
@@ -28,7 +28,9 @@
 #   output   in a block, a line an example shows
 #   command  in a block before its first prompt, a command
 #   listing  in a block after a line "This folder holds:", a file
-#   fault    TEXT what cannot be read
+#   fault    TEXT what cannot be read, or what a user who copied it
+#            would type wrongly: a command cut short, a look-alike of a
+#            character a shell reads
 #
 # A first record, line 0, "format", names the format.
 # Between block and end stand only the kinds from prompt on, blank,
@@ -53,10 +55,79 @@
 # PowerShell in a quote or a bracket left open, and after a trailing
 # pipe, comma or operator, or a backtick (more); cmd after a caret
 # (joined).  A command that goes on past the end of its block is a fault.
+#
+# What a user copies, a code span or a line of a block, holds plain ASCII
+# alone: any other character is a fault (plain, below).  A manual page's
+# block is read as man renders it for a UTF-8 terminal, where \(en, for
+# one, is an en dash; its prose and tables as they read.  Each check that
+# reads a document through this reader fails on its faults.
 
-BEGIN { FS = "\n"; put(0, "format", format) }
+BEGIN {
+  FS = "\n"
+  for (i = 1; i < 256; i++) byte[sprintf("%c", i)] = i
+  # The characters that look like one a shell reads, by their code
+  # points, with their names and what they look like.
+  split("00A0 NO-BREAK SPACE|b;2007 FIGURE SPACE|b;2009 THIN SPACE|b;" \
+        "202F NARROW NO-BREAK SPACE|b;200B ZERO WIDTH SPACE|n;FEFF ZERO WIDTH NO-BREAK SPACE|n;" \
+        "00AD SOFT HYPHEN|n;2010 HYPHEN|m;2011 NON-BREAKING HYPHEN|m;2012 FIGURE DASH|m;" \
+        "2013 EN DASH|m;2014 EM DASH|m;2015 HORIZONTAL BAR|m;2212 MINUS SIGN|m;" \
+        "FF0D FULLWIDTH HYPHEN-MINUS|m;2018 LEFT SINGLE QUOTATION MARK|s;" \
+        "2019 RIGHT SINGLE QUOTATION MARK|s;2032 PRIME|s;00B4 ACUTE ACCENT|s;" \
+        "201C LEFT DOUBLE QUOTATION MARK|d;201D RIGHT DOUBLE QUOTATION MARK|d;" \
+        "2033 DOUBLE PRIME|d", names, ";")
+  like["b"] = "a blank"; like["n"] = "nothing"; like["m"] = "a minus (-)"
+  like["s"] = "a single quote (\047)"; like["d"] = "a double quote (\")"
+  for (i in names) {
+    split(names[i], f, "|")
+    lookalike[substr(f[1], 1, 4)] = substr(f[1], 6); looks[substr(f[1], 1, 4)] = like[f[2]]
+  }
+  # A roff escape \(NAME: the character as man renders it for a UTF-8
+  # terminal, in a block, where a user copies it, and as it reads in prose
+  # and tables, where it is read for its words and numbers.
+  split("mi \342\210\222 - aq \047 \047 dq \" \" hy \342\200\220 - " \
+        "en \342\200\223 _ em \342\200\224 _ bu \342\200\242 _ " \
+        "lq \342\200\234 \" rq \342\200\235 \" oq \342\200\230 \047 " \
+        "cq \342\200\231 \047 12 \302\275 1/2 14 \302\274 1/4 34 \302\276 3/4", f, " ")
+  for (i = 1; i in f; i += 3) { rendered[f[i]] = f[i + 1]; read_as[f[i]] = f[i + 2] == "_" ? " " : f[i + 2] }
+  put(0, "format", format)
+}
 
-function put(line, kind, text) { printf "%d\t%s\t%s\n", line, kind, text }
+function put(line, kind, text) {
+  printf "%d\t%s\t%s\n", line, kind, text
+  if (kind ~ /^(code|prompt|more|joined|output|command|listing)$/) plain(line, kind, text)
+}
+
+# What a user copies, a code span or a line of a block, is plain ASCII
+# (and tabs): a character beyond it may look like one that a shell reads,
+# a dash like a minus, a curly quote like a straight one, a no-break
+# space like a blank, and be none; a control character shows nothing.
+# The first such character of TEXT is a fault, named by its code point,
+# and by its name where it is such a look-alike.
+function plain(line, kind, text,  i, b, n, k, c, cp, hex, what) {
+  if (!match(text, /[^\t -~]/)) return
+  i = RSTART; b = byte[substr(text, i, 1)]
+  n = b >= 240 ? 4 : b >= 224 ? 3 : b >= 192 ? 2 : 1
+  cp = n == 1 ? b : n == 2 ? b - 192 : n == 3 ? b - 224 : b - 240
+  for (k = 1; k < n; k++) {
+    c = byte[substr(text, i + k, 1)]
+    if (c < 128 || c >= 192) { n = 0; break }
+    cp = cp * 64 + c - 128
+  }
+  what = kind == "code" ? "a code span" : "a line of a block"
+  if (format == "roff") what = what ", as man renders it for a UTF-8 terminal,"
+  if ((b >= 128 && b < 192) || n == 0) {
+    put(line, "fault", what " holds the byte " sprintf("%02X", b) ", which is no character of" \
+        " UTF-8: what a user copies is plain ASCII")
+    return
+  }
+  hex = sprintf("%04X", cp)
+  if (hex in lookalike)
+    what = what " holds U+" hex " " lookalike[hex] ", which looks like " looks[hex] \
+      " but is no character a shell reads as one"
+  else if (cp < 32 || cp == 127) what = what " holds U+" hex ", a control character"
+  else what = what " holds U+" hex ", beyond plain ASCII"
+  put(line, "fault", what ": what a user copies is plain ASCII")
+}
 
 # The prompt of S, sh, cmd or ps, into prompt_kind, and S without it
 # into prompt_rest; 0 where S has none.
@@ -229,17 +300,24 @@ function code_spans(s, line,  open, rest, end, span, t) {
 # A roff line as it reads: escapes made text, font and size changes taken
 # out.  An escape not known here is a fault, so that none hides a number
 # or a command.
-function unroff(s, line,  t) {
-  gsub(/\\-/, "-", s); gsub(/\\\(mi/, "-", s); gsub(/\\\(aq/, "\047", s)
-  gsub(/\\\(dq/, "\"", s); gsub(/\\\((en|em|bu)/, " ", s)
-  gsub(/\\\(12/, "1/2", s); gsub(/\\\(14/, "1/4", s); gsub(/\\\(34/, "3/4", s)
+function unroff(s, line,  t, out, name) {
+  gsub(/\\-/, "-", s)
+  out = ""
+  while (match(s, /\\\(../)) {
+    name = substr(s, RSTART + 2, 2)
+    if (!(name in rendered)) break
+    out = out substr(s, 1, RSTART - 1) (inblock ? rendered[name] : read_as[name])
+    s = substr(s, RSTART + 4)
+  }
+  s = out s
   gsub(/\\[&%|^c]/, "", s); gsub(/\\[ ~]/, " ", s)
   gsub(/\\f([BIRP]|\([A-Z][A-Z]|\[[^]]*\])/, "", s)
   gsub(/\\s[-+]?([0-9]|\([0-9][0-9]|\[[^]]*\])/, "", s)
   t = s; gsub(/\\e/, "", t)
   if (match(t, /\\.?/))
     put(line, "fault", "cannot read the roff escape " substr(t, RSTART, RLENGTH) \
-        ": write it as \\- \\(mi \\(aq \\(dq \\(en \\(em \\(bu \\& \\e or a font change")
+        ": write it as \\-, \\& \\e, a font change or a character this reader knows (\\(aq \\(dq" \
+        " \\(mi \\(hy \\(en \\(em \\(bu \\(lq \\(rq \\(oq \\(cq \\(12 \\(14 \\(34)")
   gsub(/\\e/, "\\", s)
   return s
 }

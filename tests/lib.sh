@@ -417,7 +417,7 @@ source_copy() {
 # read_document DOCUMENT: what each line of DOCUMENT is, as
 # document-reader.awk says, its format told by its name: a manual page
 # (.1 or .1.in), a Debian control file (a name ending in control), markdown
-# (.md) or plain text.
+# (.md) or plain text.  The reader reads bytes, as the C locale has them.
 read_document() {
   case $1 in
   *.1 | *.1.in) set -- "$1" roff ;;
@@ -425,5 +425,5 @@ read_document() {
   *.md) set -- "$1" markdown ;;
   *) set -- "$1" text ;;
   esac
-  awk -v format="$2" -f "${0%/*}/document-reader.awk" "$1"
+  LC_ALL=C awk -v format="$2" -f "${0%/*}/document-reader.awk" "$1"
 }

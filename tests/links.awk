@@ -3,8 +3,9 @@
 # LINE being where TARGET stands and PATH the file it names, its %XX
 # escapes decoded and its #fragment taken off, or as
 # "LINE<TAB>name<TAB>NAME<TAB>NAME".  A file name is one in a code span
-# of markdown, or a word of plain text's prose.  It reads what each line of the document is, as
-# document-reader.awk says:
+# of markdown, or a word of plain text's prose.  What the reader cannot
+# read, or finds wrong, is "LINE<TAB>fault<TAB>WHAT".  It reads what each
+# line of the document is, as document-reader.awk says:
 #
 #   awk -f links.awk LINES
 #
@@ -105,6 +106,7 @@ function paragraph(  s, from, at, rest, t, i, ch, depth) {
 
 { t = $0; sub(/^[^\t]*\t[^\t]*\t?/, "", t) }
 $2 == "format" { format = t; next }
+$2 == "fault" { printf "%d\tfault\t%s\t\n", $1, t; next }
 $2 == "code" { name($1, t); next }
 format == "text" && ($2 == "prose" || $2 == "para") {
   n = split(t, w, /[ \t]+/)

@@ -22,8 +22,10 @@
 #   /dev/null and the like, or an installed file below /usr or
 #     /usr/local: an archive's file, or a folder of one
 #
-# A document that gives no link and no file name fails: it has nothing to
-# check.  DOCUMENT is named as a failure names it.  The last line for each
+# What the reader of the documents finds wrong fails too, such as a code
+# span that holds a look-alike of a character a shell reads
+# (document-reader.awk).  A document that gives no link and no file name
+# fails: it has nothing to check.  DOCUMENT is named as a failure names it.  The last line for each
 # says how many were checked.
 
 set -u
@@ -96,6 +98,11 @@ for document in "$@"; do
   dir=$(dirname "$document")
   checked=0
   while IFS='	' read -r line kind target path; do
+    if [ "$kind" = fault ]; then
+      echo "$document:$line: $target"
+      failed=1
+      continue
+    fi
     checked=$((checked + 1))
     if [ "$kind" = name ]; then
       there "$document" "$path" && continue
