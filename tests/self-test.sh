@@ -22,7 +22,8 @@
 #           a release of its own, 2.3.4, so that no row depends on the
 #           project's version or changelog.
 # links     in DIR, links.sh passes fixture-good.md, whose links, in every
-#           form a link takes, all name files beside it; fails
+#           form a link takes, all name files beside it, and headings of
+#           them, with a text that names no other file; fails
 #           fixture-bad.md at each line marked "<!-- fails -->" and at no
 #           other; and fails fixture-none.md, which gives no link to a
 #           file and no file name.
