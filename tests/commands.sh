@@ -578,9 +578,9 @@ while IFS='	' read -r line kind shown; do
     awk -v version="$version" '
       /^[^ \t]/ && index($0, "(" version ")") { found = 1 }
       found' "$changelog" | confined_write "$copy"
-    if [ ! -s "$copy" ]; then
-      bad "debian/changelog has no entry for the release $version to follow"
-    elif package=$(sed -n '1s/ .*//p' "$copy") && run "$scratch/source"; then
+    # Where debian/changelog has no entry for VERSION, which
+    # version.news-and-changelog fails, the copy is empty and dch fails.
+    if package=$(sed -n '1s/ .*//p' "$copy") && run "$scratch/source"; then
       entry=$(head -n 1 "$copy")
       by=$(grep -m 1 '^ -- ' "$copy" | sed 's/>.*/>/')
       signer=$(grep '^ -- ' "$copy" | sed -n '2s/>.*/>/p')
@@ -598,13 +598,12 @@ while IFS='	' read -r line kind shown; do
     echo "  run by manual-page.manpath, in a folder laid out as the static tarball"
     ;;
   dpkg-buildpackage\ *)
-    # Debian's own build tool, which a Debian package's build has; where
-    # it is not installed, its options go unchecked, but not in CI.
+    # Debian's own build tool, which a Debian package's build has, and CI
+    # installs for the release (make-release.sh --needs); where it is not
+    # installed, its options go unchecked.
     if command -v dpkg-buildpackage > /dev/null 2>&1; then
       # shellcheck disable=SC2046 # the command's words
       known dpkg-buildpackage $(words_of dpkg-buildpackage)
-    elif [ "${CI-}" = true ]; then
-      bad "dpkg-buildpackage (dpkg-dev) is not installed, and CI=true"
     else
       echo "  dpkg-buildpackage (dpkg-dev) is not installed: its options go unchecked"
     fi

@@ -1,7 +1,7 @@
 #!/bin/sh
-# The checks of the documents, figures.sh and commands.sh, each held to
-# fixtures of its own.  Each run of a check on a fixture must pass, or
-# fail with the message the fixture names, at a line.
+# The checks of the documents, figures.sh, commands.sh and links.sh, each
+# held to fixtures of its own.  Each run of a check on a fixture must
+# pass, or fail with the message the fixture names, at a line.
 #
 #   self-test.sh figures DIR PART/PARTS
 #   self-test.sh commands TABLE SOURCE BUILD SCRATCH PART/PARTS
@@ -13,7 +13,8 @@
 #           edit of layout or wording.  The fixtures have a schedule of
 #           their own, DIR/schedule.txt, and a stand-in for the program,
 #           DIR/bonus.awk, so that a change to the program's schedule
-#           leaves them be.
+#           leaves them be; an edit of the stand-in makes a program that
+#           the schedule does not describe.
 # commands  each row of TABLE (commands-fixtures.txt) is a block, written
 #           into a document of its own, on which commands.sh passes where
 #           the row says nothing, and otherwise fails, saying what the
@@ -94,9 +95,9 @@ figures() {
   at_line=':[0-9][0-9]*: '
   # The check's own folder is in $tmp, so that a write beside it stays here.
   escaped=$tmp/escaped
-  write_command "$tmp/stand-in" awk -v schedule="$dir/schedule.txt" -f "$dir/bonus.awk" || exit 1
   mkdir "$tmp/copy"
-  cp "$dir"/good.* "$dir/fixture-not-figures.txt" "$tmp/copy/"
+  cp "$dir"/good.* "$dir/fixture-not-figures.txt" "$dir/bonus.awk" "$tmp/copy/"
+  write_command "$tmp/stand-in" awk -v schedule="$dir/schedule.txt" -f "$tmp/copy/bonus.awk" || exit 1
   fixtures=$(cd "$dir" && echo good.*)
   for fixture in "$tmp"/copy/good.*; do
     mine || continue
@@ -134,7 +135,8 @@ figures() {
     fi
     cp "$tmp/copy/$fixture" "$tmp/copy/$fixture.was"
     mv "$tmp/copy/$fixture.new" "$tmp/copy/$fixture"
-    # An edit of the list is checked on the markdown fixture.
+    # An edit of the list or of the stand-in is checked on the markdown
+    # fixture.
     case $fixture in good.*) checked=$fixture ;; *) checked=good.md ;; esac
     check_figures "$checked"
     status=$?
@@ -151,6 +153,19 @@ check_figures() {
   case $1 in *.md | *.txt) set -- -c "$1" ;; esac
   (cd "$tmp/copy" && TMPDIR=$tmp sh "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" \
     -s "$dir/schedule.txt" "$@" "$tmp/stand-in") > "$tmp/said" 2>&1
+}
+
+# row_of TABLE LINE:ROW: a row of a fixture table, "SAYING | WORD | REST",
+# at LINE of TABLE, as $where, TABLE:LINE, and $said, $word and $rest,
+# each trimmed, but for the blanks of REST after the first.
+row_of() {
+  where=$1:${2%%:*}
+  rest=${2#*:}
+  said=${rest%%|*} rest=${rest#*|}
+  word=${rest%%|*} rest=${rest#*|}
+  said=$(printf '%s' "$said" | sed 's/ *$//')
+  word=$(printf '%s' "$word" | sed 's/^ *//;s/ *$//')
+  rest=${rest# }
 }
 
 # commands: the rows of TABLE.
@@ -181,13 +196,8 @@ EOT
   while IFS= read -r row; do
     n=$((n + 1))
     mine || continue
-    where=$table:${row%%:*}
-    row=${row#*:}
-    said=${row%%|*} row=${row#*|}
-    form=${row%%|*} block=${row#*|}
-    said=$(printf '%s' "$said" | sed 's/ *$//')
-    form=$(printf '%s' "$form" | sed 's/^ *//;s/ *$//')
-    block=${block# }
+    row_of "$table" "$row"
+    form=$word block=$rest
     document=$scratch/row$n.md
     # The block's lines, apart by ";;" and a blank, the blanks after it
     # an indent of the line's own.  GNU sed, as on Debian: \n in a
