@@ -1,11 +1,13 @@
 #!/bin/sh
-# The checks of the documents, figures.sh, commands.sh and links.sh, each
-# held to fixtures of its own.  Each run of a check on a fixture must
-# pass, or fail with the message the fixture names, at a line.
+# The checks of the documents, figures.sh, commands.sh and links.sh, and
+# of the versions they name, versions.sh, each held to fixtures of its
+# own.  Each run of a check on a fixture must pass, or fail with the
+# message the fixture names, at a line.
 #
 #   self-test.sh figures DIR PART/PARTS
 #   self-test.sh commands TABLE SOURCE BUILD SCRATCH PART/PARTS
 #   self-test.sh links DIR PART/PARTS
+#   self-test.sh versions TABLE PART/PARTS
 #
 # figures   each fixture in DIR passes as it stands.  Each edit of
 #           DIR/fixture-edits.txt, made alone in a copy of its fixture,
@@ -28,6 +30,10 @@
 #           fixture-bad.md at each line marked "<!-- fails -->" and at no
 #           other; and fails fixture-none.md, which gives no link to a
 #           file and no file name.
+# versions  each row of TABLE (versions-fixtures.txt) is a NEWS and a
+#           debian/changelog, made in a source tree of its own, on which
+#           versions.sh passes where the row says nothing, and otherwise
+#           fails, saying what the row says.
 #
 # Only every PARTS-th run is this one's, from the PART-th on, so that the
 # parts can run side by side.
@@ -268,6 +274,44 @@ links() {
   fi
 }
 
+# versions: the rows of TABLE.
+versions() {
+  files "$1"
+  at_line=':[0-9][0-9]*: '
+  n=0
+  # Each row with its line in TABLE, "LINE:ROW".
+  grep -n -v -e '^#' -e '^$' "$1" > "$tmp/rows"
+  while IFS= read -r row; do
+    n=$((n + 1))
+    mine || continue
+    row_of "$1" "$row"
+    check=$word entries=$rest
+    source=$tmp/row$n
+    mkdir -p "$source/debian" || exit 1
+    news='2.3.4 (2027-03-01)'
+    : > "$source/debian/changelog"
+    # GNU sed and date, as on Debian: \n in a replacement is a line end.
+    printf '%s\n' "$entries" | sed 's/ *;; */\n/g' > "$tmp/entries"
+    while read -r version day; do
+      case $version in
+      NEWS:) news=$day ;;
+      *)
+        day=$(LC_ALL=C date -u -d "$day" '+%a, %d %b %Y 00:00:00 +0000') || exit 1
+        printf 'bonus-calculator (%s) unstable; urgency=medium\n\n  * An entry.\n\n' "$version"
+        printf ' -- bonus_calculator developers <bonus-calculator@example.org>  %s\n\n' "$day"
+        ;;
+      esac
+    done < "$tmp/entries" >> "$source/debian/changelog"
+    printf 'bonus_calculator NEWS\n\n* Noteworthy changes in release %s [stable]\n' "$news" > "$source/NEWS"
+    sh "$here/versions.sh" "$check" "$source" 2.3.4 > "$tmp/said" 2>&1
+    judge "$where" $? "$said" "$tmp/said"
+  done < "$tmp/rows"
+  if [ "$n" -eq 0 ]; then
+    echo "$1: no rows"
+    failed=$((failed + 1))
+  fi
+}
+
 what=$1
 shift
 case $what in
@@ -291,6 +335,13 @@ links)
   case $here in /*) ;; *) here=$PWD/$here ;; esac
   temporary_dir
   links "$1"
+  ;;
+versions)
+  [ $# -eq 2 ] || usage
+  operands "$@"
+  part_of "$2"
+  temporary_dir
+  versions "$1"
   ;;
 *) usage "$what: no such check" ;;
 esac
