@@ -161,7 +161,7 @@ extract() {
     }
     !reading { next }
     $2 == "fault" { print; next }
-    $2 == "command" { flush(); command = text; start = $1; next }
+    $2 == "command" { flush(); sub(/^[ \t]+/, "", text); command = text; start = $1; next }
     # A line that goes on the command: after a blank, less its indent and
     # a PowerShell backtick that escaped the line end; or, where the line
     # end was escaped, in place of the escape, as it stands.
