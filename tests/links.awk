@@ -16,8 +16,9 @@
 # file name is one in a code span of markdown, or a word of plain text's
 # prose.  ANCHOR is a heading's, as the common markdown renderers make it,
 # GitHub's among them: its title in lower case, with what is no letter,
-# digit, blank, "_" or "-" dropped and each blank made "-", and "-1",
-# "-2"... after it where a heading before has the same.  WHAT is what the
+# digit, blank, "_" or "-" dropped (punctuation beyond ASCII too) and each
+# blank made "-", and "-1", "-2"... after it where a heading before has
+# the same.  WHAT is what the
 # reader cannot read, or finds wrong.  It reads what each line of the
 # document is, as document-reader.awk says:
 #
@@ -63,6 +64,9 @@ function decoded(s,  out, c) {
 # The anchor of a heading of TITLE, at LINE.
 function anchor(line, title,  a, base) {
   a = tolower(title)
+  # Punctuation beyond ASCII too: Latin-1's, and Unicode's General
+  # Punctuation (dashes, quotes, spaces), in UTF-8.
+  gsub(/\302[\240-\277]|\342\200[\200-\277]|\342\201[\200-\257]/, "", a)
   gsub(/[^a-z0-9 _\200-\377-]/, "", a)
   gsub(/ /, "-", a)
   base = a
