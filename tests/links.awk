@@ -18,9 +18,8 @@
 # GitHub's among them: its title in lower case, with what is no letter,
 # digit, blank, "_" or "-" dropped (punctuation beyond ASCII too) and each
 # blank made "-", and "-1", "-2"... after it where a heading before has
-# the same.  WHAT is what the
-# reader cannot read, or finds wrong.  It reads what each line of the
-# document is, as document-reader.awk says:
+# the same.  WHAT is what the reader cannot read, or finds wrong.  It
+# reads what each line of the document is, as document-reader.awk says:
 #
 #   awk -f links.awk LINES
 #

@@ -104,9 +104,7 @@ where() {
 # anchors DOCUMENT: the anchors of the headings of DOCUMENT, a markdown
 # one, one a line.
 anchors() {
-  case $1 in
-  *.md) read_document "$1" | awk -f "$here/links.awk" | sed -n "s/^[0-9]*${us}anchor${us}//p" ;;
-  esac
+  read_document "$1" | awk -f "$here/links.awk" | sed -n "s/^[0-9]*${us}anchor${us}//p"
 }
 # link: the link of $line, to $path, #$fragment in it, with the text $text,
 # is one that a browser follows to a file of the tree, and a heading of it

@@ -161,10 +161,18 @@ check_figures() {
     -s "$dir/schedule.txt" "$@" "$tmp/stand-in") > "$tmp/said" 2>&1
 }
 
-# row_of TABLE LINE:ROW: a row of a fixture table, "SAYING | WORD | REST",
-# at LINE of TABLE, as $where, TABLE:LINE, and $said, $word and $rest,
-# each trimmed, but for the blanks of REST after the first.
-row_of() {
+# rows TABLE: the rows of a fixture table, each with its line in TABLE,
+# "LINE:ROW".
+rows() {
+  grep -n -v -e '^#' -e '^$' "$1"
+}
+# row TABLE LINE:ROW: the next row of a fixture table, counted in $n,
+# "SAYING | WORD | REST" at LINE of TABLE, as $where, TABLE:LINE, and
+# $said, $word and $rest, each trimmed, but for the blanks of REST after
+# the first; status 1 where it is another part's.
+row() {
+  n=$((n + 1))
+  mine || return 1
   where=$1:${2%%:*}
   rest=${2#*:}
   said=${rest%%|*} rest=${rest#*|}
@@ -197,12 +205,9 @@ EOT
   # stays here.
   escaped=$scratch/escaped
   n=0
-  # Each row with its line in TABLE, "LINE:ROW".
-  grep -n -v -e '^#' -e '^$' "$table" > "$scratch/rows"
-  while IFS= read -r row; do
-    n=$((n + 1))
-    mine || continue
-    row_of "$table" "$row"
+  rows "$table" > "$scratch/rows"
+  while IFS= read -r line; do
+    row "$table" "$line" || continue
     form=$word block=$rest
     document=$scratch/row$n.md
     # The block's lines, apart by ";;" and a blank, the blanks after it
@@ -279,12 +284,9 @@ versions() {
   files "$1"
   at_line=':[0-9][0-9]*: '
   n=0
-  # Each row with its line in TABLE, "LINE:ROW".
-  grep -n -v -e '^#' -e '^$' "$1" > "$tmp/rows"
-  while IFS= read -r row; do
-    n=$((n + 1))
-    mine || continue
-    row_of "$1" "$row"
+  rows "$1" > "$tmp/rows"
+  while IFS= read -r line; do
+    row "$1" "$line" || continue
     check=$word entries=$rest
     source=$tmp/row$n
     mkdir -p "$source/debian" || exit 1
