@@ -101,31 +101,26 @@ function put(line, kind, text) {
 # (and tabs): a character beyond it may look like one that a shell reads,
 # a dash like a minus, a curly quote like a straight one, a no-break
 # space like a blank, and be none; a control character shows nothing.
-# The first such character of TEXT is a fault, named by its code point,
-# and by its name where it is such a look-alike.
+# The first such character of TEXT is a fault, named by its code point
+# (a byte that is no UTF-8 by its value), and by its name and what it
+# looks like where it is such a look-alike.
 function plain(line, kind, text,  i, b, n, k, c, cp, hex, what) {
   if (!match(text, /[^\t -~]/)) return
   i = RSTART; b = byte[substr(text, i, 1)]
-  n = b >= 240 ? 4 : b >= 224 ? 3 : b >= 192 ? 2 : 1
+  n = b >= 240 ? 4 : b >= 224 ? 3 : b >= 192 ? 2 : b >= 128 ? 0 : 1
   cp = n == 1 ? b : n == 2 ? b - 192 : n == 3 ? b - 224 : b - 240
   for (k = 1; k < n; k++) {
     c = byte[substr(text, i + k, 1)]
     if (c < 128 || c >= 192) { n = 0; break }
     cp = cp * 64 + c - 128
   }
-  what = kind == "code" ? "a code span" : "a line of a block"
-  if (format == "roff") what = what ", as man renders it for a UTF-8 terminal,"
-  if ((b >= 128 && b < 192) || n == 0) {
-    put(line, "fault", what " holds the byte " sprintf("%02X", b) ", which is no character of" \
-        " UTF-8: what a user copies is plain ASCII")
-    return
-  }
   hex = sprintf("%04X", cp)
-  if (hex in lookalike)
-    what = what " holds U+" hex " " lookalike[hex] ", which looks like " looks[hex] \
-      " but is no character a shell reads as one"
-  else if (cp < 32 || cp == 127) what = what " holds U+" hex ", a control character"
-  else what = what " holds U+" hex ", beyond plain ASCII"
+  what = (kind == "code" ? "a code span" : "a line of a block") \
+    (format == "roff" ? ", as man renders it for a UTF-8 terminal," : "") " holds " \
+    (n == 0 ? "the byte " sprintf("%02X", b) : "U+" hex)
+  if (n && hex in lookalike)
+    what = what " " lookalike[hex] ", which looks like " looks[hex] " but is no character a shell" \
+      " reads as one"
   put(line, "fault", what ": what a user copies is plain ASCII")
 }
 
