@@ -64,11 +64,13 @@ archives="windows-i686 linux-static"
 case ${1-} in
 --needs)
   [ $# -eq 1 ] || usage
+  # shellcheck disable=SC2086 # the list, a word a tool
   printf '%s\n' $needs
   exit 0
   ;;
 --archives)
   [ $# -eq 1 ] || usage
+  # shellcheck disable=SC2086 # the list, a word a preset
   printf '%s\n' $archives
   exit 0
   ;;
@@ -237,13 +239,17 @@ for preset in $archives; do
     "$(cd "$work/$preset.installed" && find . -type f | sed 's|^\./||' | words)"
   # And what its README lists for its reader (tests/readme-list.sh).
   set -- "$work/$preset.unpacked/$top"/README*
-  [ $# -eq 1 ] && [ -f "$1" ] || fail "expected one README in ${archive##*/}, found: $*"
+  if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+    fail "expected one README in ${archive##*/}, found: $*"
+  fi
   readme=$top/${1##*/}
   listed=$(sh "$tree/tests/readme-list.sh" "$1")
   echo "release: $readme lists: $listed"
   if [ "$listed" != "$held" ]; then
     # What one list has and the other lacks, file by file.
+    # shellcheck disable=SC2086 # the lists, a word a file
     printf '%s\n' $held > "$work/held"
+    # shellcheck disable=SC2086 # the lists, a word a file
     printf '%s\n' $listed > "$work/listed"
     unlisted=$(LC_ALL=C comm -23 "$work/held" "$work/listed" | words)
     absent=$(LC_ALL=C comm -13 "$work/held" "$work/listed" | words)
@@ -272,7 +278,9 @@ gathered=$work/release
 mkdir "$gathered"
 # one FILE...: the one file a pattern matched, copied into the release.
 one() {
-  [ $# -eq 1 ] && [ -f "$1" ] || fail "expected one file, found: $*"
+  if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+    fail "expected one file, found: $*"
+  fi
   cp "$1" "$gathered/"
 }
 one "$tarball"

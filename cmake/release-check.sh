@@ -48,6 +48,7 @@ set -eu
 needs="autopkgtest:autopkgtest mmdebstrap:mmdebstrap"
 if [ "${1-}" = --needs ]; then
   [ $# -eq 1 ] || usage
+  # shellcheck disable=SC2086 # the list, a word a tool
   printf '%s\n' $needs diffoscope:diffoscope-minimal
   exit 0
 fi
@@ -151,8 +152,10 @@ if sh "$maker" "$dir/clone" "$version" "$dir/release" > "$dir/log" 2>&1; then
   cat "$dir/log"
   fail "a release was made from a work tree with changes"
 fi
-grep -q 'M NEWS' "$dir/log" && grep -q '?? new-file' "$dir/log" ||
-  { cat "$dir/log"; fail "uncommitted: the changes are not named"; }
+if ! grep -q 'M NEWS' "$dir/log" || ! grep -q '?? new-file' "$dir/log"; then
+  cat "$dir/log"
+  fail "uncommitted: the changes are not named"
+fi
 refused "uncommitted changes" "$dir/log" "commit or remove the changes above" "nothing was made"
 [ ! -e "$dir/release" ] || fail "uncommitted: an earlier release is left"
 
@@ -199,7 +202,7 @@ want=$({
 status=0
 for dir in "$one" "$second"; do
   (cd "$dir" && sha256sum -c SHA256SUMS) || status=1
-  listing=$(cd "$dir" && ls | words)
+  listing=$(cd "$dir" && find . ! -name . -prune -print | sed 's|^\./||' | words)
   if [ "$listing" != "$want" ]; then
     echo "release-check: $dir holds $listing, not what README.md lists: $want"
     status=1
@@ -231,6 +234,7 @@ trap 'exit 130' HUP INT TERM
 # no package lists to install from later, so it brings what autopkgtest
 # needs there itself: apt-utils, which indexes the .deb, and dpkg-dev,
 # which readies the source tree.
+# shellcheck disable=SC1091 # the machine's own, read where it runs
 suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 echo "release-check: a Debian $suite root for the autopkgtest, in $root"
 mmdebstrap --variant=apt --include=apt-utils,dpkg-dev "$suite" "$root" \

@@ -65,11 +65,13 @@
 #   cmake ..., ctest ...   run in source/, as shown (as root too, where
 #                          sudo and VAR=VALUE words come first), and
 #                          must pass; ctest's options must be ones it
-#                          knows (it ignores others).  Then each runs
-#                          again in a fresh stand-in with no test, where
-#                          each that runs tests (ctest, cmake --workflow)
-#                          must fail, so that none looks as if it passed
-#                          when it found nothing to run
+#                          knows (it ignores others).  A ctest that lists
+#                          tests (-N, --show-only), which passes either
+#                          way, must list some.  Then each runs again in
+#                          a fresh stand-in with no test, where each that
+#                          runs tests (ctest but a listing, cmake
+#                          --workflow) must fail, so that none looks as if
+#                          it passed when it found nothing to run
 #   sha256sum ...          run in the download folder: it must pass and
 #                          say the tarball is OK, and fail once the
 #                          tarball is changed
@@ -159,9 +161,16 @@ extract() {
     }
     !reading { next }
     $2 == "fault" { print; next }
-    $2 == "command" { flush(); command = text; start = $1 }
-    $2 == "more" && command != "" { sub(/^[ \t]+/, "", text); command = command " " text }
-    $2 == "command" || $2 == "more" { sub(/[ \t]*\\$/, "", command); next }
+    $2 == "command" { flush(); sub(/^[ \t]+/, "", text); command = text; start = $1; next }
+    # A line that goes on the command: after a blank, less its indent and
+    # a PowerShell backtick that escaped the line end; or, where the line
+    # end was escaped, in place of the escape, as it stands.
+    $2 == "more" && command != "" {
+      sub(/^[ \t]+/, "", text); sub(/[ \t]*`?$/, "", command); command = command " " text
+      next
+    }
+    $2 == "joined" && command != "" { command = substr(command, 1, length(command) - 1) text; next }
+    $2 == "blank" { next }
     $2 == "prompt" { flush(); sub(/^[^ ]+ /, "", text); printf "%d\texample\t%s\n", $1, text; next }
     $2 == "code" {
       word = text; sub(/ .*/, "", word)
@@ -493,15 +502,32 @@ while IFS='	' read -r line kind shown; do
     continue
     ;;
   cmake\ * | ctest\ * | sudo\ cmake\ * | sudo\ [A-Z_]*=*\ cmake\ *)
+    # Each ctest of the line lists tests (-N) or runs them, as a workflow
+    # does.
     words_of ctest > "$own/words"
+    listings=0 runs=no
+    case $command in *--workflow*) runs=yes ;; esac
     set -f
     while read -r words; do
       # shellcheck disable=SC2086 # one simple command's words
       known ctest $words
+      case " $words " in
+      *" -N "* | *" --show-only "* | *" --show-only=human "*) listings=$((listings + 1)) ;;
+      *) runs=yes ;;
+      esac
     done < "$own/words"
     set +f
-    run "$scratch/source" && echo "  ran, against the stand-in project"
-    stand_ins="$stand_ins$line	$command
+    if run "$scratch/source"; then
+      # A listing passes either way: what it lists tells.
+      listed=$(grep -c -E '^Total Tests: [1-9]' "$own/out")
+      if [ "$listed" -lt "$listings" ]; then
+        bad "lists no test, where its selection should list some:"
+        sed 's/^/  /' "$own/out"
+      else
+        echo "  ran, against the stand-in project"
+      fi
+    fi
+    stand_ins="$stand_ins$line	$runs	$command
 "
     ;;
   sha256sum\ *)
@@ -552,9 +578,9 @@ while IFS='	' read -r line kind shown; do
     awk -v version="$version" '
       /^[^ \t]/ && index($0, "(" version ")") { found = 1 }
       found' "$changelog" | confined_write "$copy"
-    if [ ! -s "$copy" ]; then
-      bad "debian/changelog has no entry for the release $version to follow"
-    elif package=$(sed -n '1s/ .*//p' "$copy") && run "$scratch/source"; then
+    # Where debian/changelog has no entry for VERSION, which
+    # version.news-and-changelog fails, the copy is empty and dch fails.
+    if package=$(sed -n '1s/ .*//p' "$copy") && run "$scratch/source"; then
       entry=$(head -n 1 "$copy")
       by=$(grep -m 1 '^ -- ' "$copy" | sed 's/>.*/>/')
       signer=$(grep '^ -- ' "$copy" | sed -n '2s/>.*/>/p')
@@ -572,13 +598,12 @@ while IFS='	' read -r line kind shown; do
     echo "  run by manual-page.manpath, in a folder laid out as the static tarball"
     ;;
   dpkg-buildpackage\ *)
-    # Debian's own build tool, which a Debian package's build has; where
-    # it is not installed, its options go unchecked, but not in CI.
+    # Debian's own build tool, which a Debian package's build has, and CI
+    # installs for the release (make-release.sh --needs); where it is not
+    # installed, its options go unchecked.
     if command -v dpkg-buildpackage > /dev/null 2>&1; then
       # shellcheck disable=SC2046 # the command's words
       known dpkg-buildpackage $(words_of dpkg-buildpackage)
-    elif [ "${CI-}" = true ]; then
-      bad "dpkg-buildpackage (dpkg-dev) is not installed, and CI=true"
     else
       echo "  dpkg-buildpackage (dpkg-dev) is not installed: its options go unchecked"
     fi
@@ -695,7 +720,7 @@ while IFS='	' read -r line kind shown; do
     esac
     fuzzing=${command#mkdir -p * && }
     case $fuzzing in
-    *['&;|<>`$()\']*) bad "the fuzzer's run is one command, the reader on DIR: $fuzzing" ;;
+    *[\&\;\|\<\>\`\$\(\)\\]*) bad "the fuzzer's run is one command, the reader on DIR: $fuzzing" ;;
     esac
     set -f
     # shellcheck disable=SC2086 # the words of the fuzzer's run
@@ -758,24 +783,21 @@ fi
 
 # Each command that runs tests fails where it finds none.  The commands
 # run again up to the last of them, none after.
-if printf '%s' "$stand_ins" | grep -q -e ctest -e --workflow; then
+if printf '%s' "$stand_ins" | grep -q '	yes	'; then
   echo "again, with no test:"
   stand_in "$scratch/source" no-tests
-  while IFS='	' read -r line command; do
+  while IFS='	' read -r line runs command; do
     [ -n "$line" ] || continue
     as_shown "$scratch/source" > "$own/out" 2>&1
     status=$?
-    case $command in
-    *ctest* | *--workflow*)
-      if [ "$status" -eq 0 ]; then
-        bad "passes where it finds no test: $command"
-      else
-        printf '%s:%s: fails, as it should, with status %s: %s\n' "$document" "$line" "$status" "$command"
-      fi
-      ;;
-    esac
+    [ "$runs" = yes ] || continue
+    if [ "$status" -eq 0 ]; then
+      bad "passes where it finds no test: $command"
+    else
+      printf '%s:%s: fails, as it should, with status %s: %s\n' "$document" "$line" "$status" "$command"
+    fi
   done << EOF
-$(printf '%s' "$stand_ins" | awk '{ line[NR] = $0 } /ctest|--workflow/ { last = NR }
+$(printf '%s' "$stand_ins" | awk -F '\t' '{ line[NR] = $0 } $2 == "yes" { last = NR }
   END { for (i = 1; i <= last; i++) print line[i] }')
 EOF
 fi

@@ -1,6 +1,6 @@
-# The one reader of the documents, for figures.sh and commands.sh.  It
-# reads one document and says of each of its lines what it is, one record
-# a line, "LINE<TAB>KIND<TAB>TEXT":
+# The one reader of the documents, for figures.sh, commands.sh and
+# links.sh (links.awk).  It reads one document and says of each of its
+# lines what it is, one record a line, "LINE<TAB>KIND<TAB>TEXT":
 #
 #   prose    a line of a paragraph, as it reads
 #   para     a line that begins a paragraph: a list item, a tag, the
@@ -20,12 +20,17 @@
 #   end      the block ends
 #   prompt   in a block, an example's command: TEXT is "sh COMMAND",
 #            "cmd COMMAND" or "ps COMMAND", the prompt taken off
-#   more     in a block, a line that goes on the command before it
-#            (after "> " or ">> " in an example, the prompt taken off)
+#   more     in a block, a line that goes on the command before it, the
+#            line end between read as a blank (after "> " or ">> " in an
+#            example, the prompt taken off)
+#   joined   in a block, a line that goes on the command before it, whose
+#            last character escaped the line end: both are taken out
 #   output   in a block, a line an example shows
 #   command  in a block before its first prompt, a command
 #   listing  in a block after a line "This folder holds:", a file
-#   fault    TEXT what cannot be read
+#   fault    TEXT what cannot be read, or what a user who copied it
+#            would type wrongly: a command cut short, a look-alike of a
+#            character a shell reads
 #
 # A first record, line 0, "format", names the format.
 # Between block and end stand only the kinds from prompt on, blank,
@@ -43,13 +48,81 @@
 # text the indented lines; in a manual page, .EX to .EE and .nf to .fi.
 # A prompt is "$ " (sh, "> " going on), "PS> " (PowerShell, ">> "
 # going on) or a cmd prompt, a drive letter, ":\", a folder and "> ".
-# Before the first prompt of a block, a line indented deeper than the
-# block's first, or after one that ends in a backslash, goes on the
-# command before it.
+# Before the first prompt of a block, a command goes on to the next line
+# as the shell it is written for reads it (shell_of), whatever the
+# indent of that line: sh after a backslash that escapes the line end
+# (joined), in a quote left open, and after a trailing |, && or ||;
+# PowerShell in a quote or a bracket left open, and after a trailing
+# pipe, comma or operator, or a backtick (more); cmd after a caret
+# (joined).  A command that goes on past the end of its block is a fault.
+#
+# What a user copies, a code span or a line of a block, holds plain ASCII
+# alone: any other character is a fault (plain, below).  A manual page's
+# block is read as man renders it for a UTF-8 terminal, where \(en, for
+# one, is an en dash; its prose and tables as they read.  Each check that
+# reads a document through this reader fails on its faults.
 
-BEGIN { FS = "\n"; put(0, "format", format) }
+BEGIN {
+  FS = "\n"
+  for (i = 1; i < 256; i++) byte[sprintf("%c", i)] = i
+  # The characters that look like one a shell reads, by their code
+  # points, with their names and what they look like.
+  split("00A0 NO-BREAK SPACE|b;2007 FIGURE SPACE|b;2009 THIN SPACE|b;" \
+        "202F NARROW NO-BREAK SPACE|b;200B ZERO WIDTH SPACE|n;FEFF ZERO WIDTH NO-BREAK SPACE|n;" \
+        "00AD SOFT HYPHEN|n;2010 HYPHEN|m;2011 NON-BREAKING HYPHEN|m;2012 FIGURE DASH|m;" \
+        "2013 EN DASH|m;2014 EM DASH|m;2015 HORIZONTAL BAR|m;2212 MINUS SIGN|m;" \
+        "FF0D FULLWIDTH HYPHEN-MINUS|m;2018 LEFT SINGLE QUOTATION MARK|s;" \
+        "2019 RIGHT SINGLE QUOTATION MARK|s;2032 PRIME|s;00B4 ACUTE ACCENT|s;" \
+        "201C LEFT DOUBLE QUOTATION MARK|d;201D RIGHT DOUBLE QUOTATION MARK|d;" \
+        "2033 DOUBLE PRIME|d", names, ";")
+  like["b"] = "a blank"; like["n"] = "nothing"; like["m"] = "a minus (-)"
+  like["s"] = "a single quote (\047)"; like["d"] = "a double quote (\")"
+  for (i in names) {
+    split(names[i], f, "|")
+    lookalike[substr(f[1], 1, 4)] = substr(f[1], 6); looks[substr(f[1], 1, 4)] = like[f[2]]
+  }
+  # A roff escape \(NAME: the character as man renders it for a UTF-8
+  # terminal, in a block, where a user copies it, and as it reads in prose
+  # and tables, where it is read for its words and numbers.
+  split("mi \342\210\222 - aq \047 \047 dq \" \" hy \342\200\220 - " \
+        "en \342\200\223 _ em \342\200\224 _ bu \342\200\242 _ " \
+        "lq \342\200\234 \" rq \342\200\235 \" oq \342\200\230 \047 " \
+        "cq \342\200\231 \047 12 \302\275 1/2 14 \302\274 1/4 34 \302\276 3/4", f, " ")
+  for (i = 1; i in f; i += 3) { rendered[f[i]] = f[i + 1]; read_as[f[i]] = f[i + 2] == "_" ? " " : f[i + 2] }
+  put(0, "format", format)
+}
 
-function put(line, kind, text) { printf "%d\t%s\t%s\n", line, kind, text }
+function put(line, kind, text) {
+  printf "%d\t%s\t%s\n", line, kind, text
+  if (kind ~ /^(code|prompt|more|joined|output|command|listing)$/) plain(line, kind, text)
+}
+
+# What a user copies, a code span or a line of a block, is plain ASCII
+# (and tabs): a character beyond it may look like one that a shell reads,
+# a dash like a minus, a curly quote like a straight one, a no-break
+# space like a blank, and be none; a control character shows nothing.
+# The first such character of TEXT is a fault, named by its code point
+# (a byte that is no UTF-8 by its value), and by its name and what it
+# looks like where it is such a look-alike.
+function plain(line, kind, text,  i, b, n, k, c, cp, hex, what) {
+  if (!match(text, /[^\t -~]/)) return
+  i = RSTART; b = byte[substr(text, i, 1)]
+  n = b >= 240 ? 4 : b >= 224 ? 3 : b >= 192 ? 2 : b >= 128 ? 0 : 1
+  cp = n == 1 ? b : n == 2 ? b - 192 : n == 3 ? b - 224 : b - 240
+  for (k = 1; k < n; k++) {
+    c = byte[substr(text, i + k, 1)]
+    if (c < 128 || c >= 192) { n = 0; break }
+    cp = cp * 64 + c - 128
+  }
+  hex = sprintf("%04X", cp)
+  what = (kind == "code" ? "a code span" : "a line of a block") \
+    (format == "roff" ? ", as man renders it for a UTF-8 terminal," : "") " holds " \
+    (n == 0 ? "the byte " sprintf("%02X", b) : "U+" hex)
+  if (n && hex in lookalike)
+    what = what " " lookalike[hex] ", which looks like " looks[hex] " but is no character a shell" \
+      " reads as one"
+  put(line, "fault", what ": what a user copies is plain ASCII")
+}
 
 # The prompt of S, sh, cmd or ps, into prompt_kind, and S without it
 # into prompt_rest; 0 where S has none.
@@ -78,12 +151,13 @@ function indent_of(s) { match(s, /^ */); return RLENGTH }
 # Blocks.
 function block_starts(line, form) {
   put(line, "block", form)
-  inblock = 1; base = -1; example = 0; continuing = 0; joined = 0; commands = 0
+  inblock = 1; base = -1; example = 0; continuing = 0; goes_on = ""
   as_listing = listing_next; listing_next = 0
   last_block_line = line
 }
 function block_ends() {
   if (!inblock) return
+  left_open("the end of its block")
   put(last_block_line, "end", "")
   inblock = 0
 }
@@ -92,7 +166,9 @@ function block_line(s, line,  depth) {
   last_block_line = line
   if (s ~ /^[ \t]*$/) {
     put(line, example && !continuing ? "output" : "blank", "")
-    joined = 0; commands = 0
+    # A command left open goes on past a blank line; an escaped line end
+    # takes the blank line, and the command ends.
+    if (goes_on != "more") goes_on = ""
     return
   }
   depth = indent_of(s)
@@ -100,6 +176,7 @@ function block_line(s, line,  depth) {
   s = substr(s, (depth < base ? depth : base) + 1)
   if (as_listing) { put(line, "listing", s); return }
   if (prompt_of(s)) {
+    left_open("a prompt")
     example = 1; continuing = 1
     put(line, "prompt", prompt_kind " " prompt_rest)
     return
@@ -111,9 +188,67 @@ function block_line(s, line,  depth) {
     put(line, "output", s)
     return
   }
-  put(line, commands && (depth > base || joined) ? "more" : "command", s)
-  commands = 1
-  joined = s ~ /\\$/
+  if (goes_on == "") { shell = shell_of(s); quote = ""; brackets = 0 }
+  put(line, goes_on == "" ? "command" : goes_on, s)
+  command_line = line
+  goes_on = goes_on_after(s)
+}
+# A command that goes on to WHAT, which no command can go on to, is cut
+# short.
+function left_open(what) {
+  if (goes_on != "")
+    put(command_line, "fault", "the " shell " command goes on to " what ", so a line of it is" \
+        " missing, or its last line ends in a character too many")
+  goes_on = ""
+}
+# The shell a command of a block is written for, told by its first line:
+# cmd for rem, set NAME=VALUE and certutil; PowerShell for a line that
+# begins with a variable ($name), a type ([Name]::) or a cmdlet
+# (Verb-Noun); sh for any other.
+function shell_of(s) {
+  if (s ~ /^(rem( |$)|set [A-Za-z_][A-Za-z0-9_]*=|certutil )/) return "cmd"
+  if (s ~ /^(\$[A-Za-z_{]|\[[A-Za-z.]+\]::|[A-Z][a-z]+-[A-Z][A-Za-z]*( |$))/) return "ps"
+  return "sh"
+}
+# How the line S of a command in $shell goes on to the next: "joined",
+# "more" or "" where the command ends, as the heading of this file says.
+# A quote (quote) and PowerShell's brackets (brackets) carry over from
+# line to line; a comment (after # at the start of a word, but in cmd)
+# runs to the end of the line.
+function goes_on_after(s,  n, i, c, escape, rest) {
+  n = length(s); rest = s
+  escape = shell == "sh" ? "\\" : shell == "cmd" ? "^" : "`"
+  for (i = 1; i <= n; i++) {
+    c = substr(s, i, 1)
+    if (quote == "\047" || (quote != "" && shell == "cmd")) {
+      if (c == quote) quote = ""
+      continue
+    }
+    if (c == escape) {
+      if (i == n) return shell == "ps" ? "more" : "joined"
+      i++
+      continue
+    }
+    if (quote != "") {
+      if (c == quote) quote = ""
+      continue
+    }
+    if (c == "\"" || (c == "\047" && shell != "cmd")) { quote = c; continue }
+    if (c == "#" && shell != "cmd" &&
+        (i == 1 || substr(s, i - 1, 1) ~ (shell == "ps" ? "[ \t;|(){}]" : "[ \t;&|()<>]"))) {
+      rest = substr(s, 1, i - 1)
+      break
+    }
+    if (shell == "ps" && c ~ /[({[]/) brackets++
+    if (shell == "ps" && c ~ /[]})]/) brackets--
+  }
+  if (quote != "" || brackets > 0) return "more"
+  sub(/[ \t]+$/, "", rest)
+  if (shell == "sh" && rest ~ /(\||&&)$/) return "more"
+  if (shell == "ps" && (rest ~ /[|,+*\/%=]$/ || rest ~ /(^|[ \t])-$/ ||
+      rest ~ /(^|[ \t])-([ic]?(eq|ne|gt|ge|lt|le|like|notlike|match|notmatch|replace|contains|notcontains|split|join)|and|or|xor|band|bor|bxor)$/))
+    return "more"
+  return ""
 }
 
 # Prose.  A paragraph that shows a prompt is no block: it and the rest
@@ -160,17 +295,24 @@ function code_spans(s, line,  open, rest, end, span, t) {
 # A roff line as it reads: escapes made text, font and size changes taken
 # out.  An escape not known here is a fault, so that none hides a number
 # or a command.
-function unroff(s, line,  t) {
-  gsub(/\\-/, "-", s); gsub(/\\\(mi/, "-", s); gsub(/\\\(aq/, "\047", s)
-  gsub(/\\\(dq/, "\"", s); gsub(/\\\((en|em|bu)/, " ", s)
-  gsub(/\\\(12/, "1/2", s); gsub(/\\\(14/, "1/4", s); gsub(/\\\(34/, "3/4", s)
+function unroff(s, line,  t, out, name) {
+  gsub(/\\-/, "-", s)
+  out = ""
+  while (match(s, /\\\(../)) {
+    name = substr(s, RSTART + 2, 2)
+    if (!(name in rendered)) break
+    out = out substr(s, 1, RSTART - 1) (inblock ? rendered[name] : read_as[name])
+    s = substr(s, RSTART + 4)
+  }
+  s = out s
   gsub(/\\[&%|^c]/, "", s); gsub(/\\[ ~]/, " ", s)
   gsub(/\\f([BIRP]|\([A-Z][A-Z]|\[[^]]*\])/, "", s)
   gsub(/\\s[-+]?([0-9]|\([0-9][0-9]|\[[^]]*\])/, "", s)
   t = s; gsub(/\\e/, "", t)
   if (match(t, /\\.?/))
     put(line, "fault", "cannot read the roff escape " substr(t, RSTART, RLENGTH) \
-        ": write it as \\- \\(mi \\(aq \\(dq \\(en \\(em \\(bu \\& \\e or a font change")
+        ": write it as \\-, \\& \\e, a font change or a character this reader knows (\\(aq \\(dq" \
+        " \\(mi \\(hy \\(en \\(em \\(bu \\(lq \\(rq \\(oq \\(cq \\(12 \\(14 \\(34)")
   gsub(/\\e/, "\\", s)
   return s
 }

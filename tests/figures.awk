@@ -325,7 +325,7 @@ kind == "listing" && format != "text" {
              " gives, and only there is it checked against the install")
   next
 }
-kind == "command" || kind == "more" || kind == "listing" {
+kind == "command" || kind == "more" || kind == "joined" || kind == "listing" {
   if (kind != "listing" && !commands_checked)
     fail(line, "a line of a block that no check takes: it is no example, with no prompt" \
                " before it in its block, and commands.sh checks no command of " name)

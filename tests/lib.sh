@@ -65,7 +65,9 @@ operands() {
 # files FILE...: each FILE is there to be read.
 files() {
   for file in "$@"; do
-    [ -f "$file" ] && [ -r "$file" ] || usage "$file: no such file"
+    if [ ! -f "$file" ] || [ ! -r "$file" ]; then
+      usage "$file: no such file"
+    fi
   done
 }
 
@@ -168,6 +170,7 @@ next_version() {
 # a line, as the list of README's section "Getting it" names them, each
 # item "- `FILE`: ..." with <version> in FILE.
 release_files() {
+  # shellcheck disable=SC2016 # markdown's backticks, not the shell's
   sed -n '/^## Getting it/,/^## /s/^- `\([^`]*<version>[^`]*\)`: .*/\1/p' "$1" |
     sed "s/<version>/$2/g"
 }
@@ -181,8 +184,9 @@ part_of() {
   esac
   case $part in '' | *[!0-9]*) usage "$1: not PART/PARTS" ;; esac
   case $parts in '' | *[!0-9]*) usage "$1: not PART/PARTS" ;; esac
-  [ "$part" -ge 1 ] && [ "$part" -le "$parts" ] ||
+  if [ "$part" -lt 1 ] || [ "$part" -gt "$parts" ]; then
     usage "$1: not PART/PARTS, 1 <= PART <= PARTS"
+  fi
 }
 
 # in_part N: the N-th run of the set, counted from 1, is this part's: every
@@ -413,7 +417,7 @@ source_copy() {
 # read_document DOCUMENT: what each line of DOCUMENT is, as
 # document-reader.awk says, its format told by its name: a manual page
 # (.1 or .1.in), a Debian control file (a name ending in control), markdown
-# (.md) or plain text.
+# (.md) or plain text.  The reader reads bytes, as the C locale has them.
 read_document() {
   case $1 in
   *.1 | *.1.in) set -- "$1" roff ;;
@@ -421,5 +425,5 @@ read_document() {
   *.md) set -- "$1" markdown ;;
   *) set -- "$1" text ;;
   esac
-  awk -v format="$2" -f "${0%/*}/document-reader.awk" "$1"
+  LC_ALL=C awk -v format="$2" -f "${0%/*}/document-reader.awk" "$1"
 }

@@ -1,14 +1,19 @@
 #!/bin/sh
-# Every link that a document gives to a file, and every file name it
-# gives, names a file that is there (links.awk reads them, from what
+# Every link that a document gives, and every file name it gives, names
+# a file that is there (links.awk reads them, from what
 # document-reader.awk says of each line).
 #
 #   links.sh [-g GETTING-IT] [-a ARCHIVE-README]... DOCUMENT...
 #
-# A link names a file of the tree, taken from the document's folder; a
-# link to an absolute path fails, since the tree is read wherever it is
-# unpacked.  A file name, <version> or @PROJECT_VERSION@ standing for the
-# release's version, is one of these:
+# A link is followed as a browser follows it: it names a file of the
+# tree, taken from the document's folder (a link to an absolute path
+# fails, since the tree is read wherever it is unpacked), or the page
+# itself (#heading alone), and a #fragment names a heading of that page,
+# a markdown one, by its anchor (links.awk).  A link whose text is the
+# name of a file of the tree, as a file name below is, is to that file.
+#
+# A file name, <version> or @PROJECT_VERSION@ standing for the release's
+# version, is one of these:
 #
 #   a file of the tree, from the document's folder or the tree's top, or
 #     by its name alone, where the document names the folder beside it
@@ -22,9 +27,11 @@
 #   /dev/null and the like, or an installed file below /usr or
 #     /usr/local: an archive's file, or a folder of one
 #
-# A document that gives no link and no file name fails: it has nothing to
-# check.  DOCUMENT is named as a failure names it.  The last line for each
-# says how many were checked.
+# What the reader of the documents finds wrong fails too, such as a code
+# span that holds a look-alike of a character a shell reads
+# (document-reader.awk).  A document that gives no link and no file name
+# fails: it has nothing to check.  DOCUMENT is named as a failure names
+# it.  The last line for each says how many were checked.
 
 set -u
 here=${0%/*}
@@ -90,29 +97,89 @@ there() {
     grep -q -x -F -e "${below%/}" "$tmp/held"
 }
 
+# where FILE: the path of FILE from the root, its folders' links resolved.
+where() {
+  (cd "$(dirname "$1")" && printf '%s/%s\n' "$(pwd -P)" "$(basename "$1")")
+}
+# anchors DOCUMENT: the anchors of the headings of DOCUMENT, a markdown
+# one, one a line.
+anchors() {
+  read_document "$1" | awk -f "$here/links.awk" | sed -n "s/^[0-9]*${us}anchor${us}//p"
+}
+# link: the link of $line, to $path, #$fragment in it, with the text $text,
+# is one that a browser follows to a file of the tree, and a heading of it
+# where it names one.
+link() {
+  case $path in
+  /*)
+    echo "$document:$line: $target is an absolute path: link to a file of the tree by its relative path"
+    return 1
+    ;;
+  esac
+  case $dir in
+  .) file=$path ;;
+  *) file=$dir/$path ;;
+  esac
+  if [ -z "$path" ]; then
+    file=$document
+  elif [ ! -e "$file" ]; then
+    echo "$document:$line: $target names nothing in the tree (no $file)"
+    return 1
+  fi
+  # A link whose text names a file of the tree, as a file name does, is
+  # to that file.
+  named=
+  if [ -z "$text" ]; then
+    :
+  elif [ -f "$dir/$text" ]; then
+    named=$dir/$text
+  elif [ -f "$text" ]; then
+    named=$text
+  elif grep -q -x -F -e "$text" "$tmp/names"; then
+    named=$text
+    [ "${file##*/}" != "$text" ] || named=$file
+  fi
+  if [ -n "$named" ] && [ "$(where "$named")" != "$(where "$file")" ]; then
+    echo "$document:$line: $target: the link's text names the file $text, but it is to $file"
+    return 1
+  fi
+  [ -n "$fragment" ] || return 0
+  case $file in
+  *.md) ;;
+  *)
+    echo "$document:$line: $target: $file is no markdown document, whose headings a #fragment names"
+    return 1
+    ;;
+  esac
+  anchors "$file" | grep -q -x -F -e "$fragment" && return 0
+  echo "$document:$line: $target: no heading of $file has the anchor $fragment" \
+    "(a heading's title in lower case, blanks made \"-\", punctuation dropped)"
+  return 1
+}
+
+us=$(printf '\037')
 failed=0
 for document in "$@"; do
   read_document "$document" | awk -f "$here/links.awk" > "$tmp/links" || exit 1
   dir=$(dirname "$document")
   checked=0
-  while IFS='	' read -r line kind target path; do
-    checked=$((checked + 1))
-    if [ "$kind" = name ]; then
+  while IFS=$us read -r line kind target path fragment text; do
+    case $kind in
+    fault)
+      echo "$document:$line: $target"
+      failed=1
+      ;;
+    name)
+      checked=$((checked + 1))
       there "$document" "$path" && continue
       echo "$document:$line: $path: no such file in the tree, the release, an archive or an install"
-    else
-      case $path in
-      /*)
-        echo "$document:$line: $target is an absolute path:" \
-          "link to a file of the tree by its relative path"
-        ;;
-      *)
-        [ -e "$dir/$path" ] && continue
-        echo "$document:$line: $target names nothing in the tree (no $dir/$path)"
-        ;;
-      esac
-    fi
-    failed=1
+      failed=1
+      ;;
+    link)
+      checked=$((checked + 1))
+      link || failed=1
+      ;;
+    esac
   done < "$tmp/links"
   echo "$document: $checked links and file names checked"
   if [ "$checked" -eq 0 ]; then

@@ -16,7 +16,7 @@
 set -u
 # shellcheck source=tests/lib.sh
 . "${0%/*}/lib.sh"
-[ $# -ge 1 ] && [ $# -le 2 ] || usage
+case $# in 1 | 2) ;; *) usage ;; esac
 source=$1 git=${2-}
 operands "$@"
 directories "$source"

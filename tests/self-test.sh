@@ -1,11 +1,13 @@
 #!/bin/sh
-# The checks of the documents, figures.sh and commands.sh, each held to
-# fixtures of its own.  Each run of a check on a fixture must pass, or
-# fail with the message the fixture names, at a line.
+# The checks of the documents, figures.sh, commands.sh and links.sh, and
+# of the versions they name, versions.sh, each held to fixtures of its
+# own.  Each run of a check on a fixture must pass, or fail with the
+# message the fixture names, at a line.
 #
 #   self-test.sh figures DIR PART/PARTS
 #   self-test.sh commands TABLE SOURCE BUILD SCRATCH PART/PARTS
 #   self-test.sh links DIR PART/PARTS
+#   self-test.sh versions TABLE PART/PARTS
 #
 # figures   each fixture in DIR passes as it stands.  Each edit of
 #           DIR/fixture-edits.txt, made alone in a copy of its fixture,
@@ -13,7 +15,8 @@
 #           edit of layout or wording.  The fixtures have a schedule of
 #           their own, DIR/schedule.txt, and a stand-in for the program,
 #           DIR/bonus.awk, so that a change to the program's schedule
-#           leaves them be.
+#           leaves them be; an edit of the stand-in makes a program that
+#           the schedule does not describe.
 # commands  each row of TABLE (commands-fixtures.txt) is a block, written
 #           into a document of its own, on which commands.sh passes where
 #           the row says nothing, and otherwise fails, saying what the
@@ -22,10 +25,15 @@
 #           a release of its own, 2.3.4, so that no row depends on the
 #           project's version or changelog.
 # links     in DIR, links.sh passes fixture-good.md, whose links, in every
-#           form a link takes, all name files beside it; fails
+#           form a link takes, all name files beside it, and headings of
+#           them, with a text that names no other file; fails
 #           fixture-bad.md at each line marked "<!-- fails -->" and at no
 #           other; and fails fixture-none.md, which gives no link to a
 #           file and no file name.
+# versions  each row of TABLE (versions-fixtures.txt) is a NEWS and a
+#           debian/changelog, made in a source tree of its own, on which
+#           versions.sh passes where the row says nothing, and otherwise
+#           fails, saying what the row says.
 #
 # Only every PARTS-th run is this one's, from the PART-th on, so that the
 # parts can run side by side.
@@ -93,9 +101,9 @@ figures() {
   at_line=':[0-9][0-9]*: '
   # The check's own folder is in $tmp, so that a write beside it stays here.
   escaped=$tmp/escaped
-  write_command "$tmp/stand-in" awk -v schedule="$dir/schedule.txt" -f "$dir/bonus.awk" || exit 1
   mkdir "$tmp/copy"
-  cp "$dir"/good.* "$dir/fixture-not-figures.txt" "$tmp/copy/"
+  cp "$dir"/good.* "$dir/fixture-not-figures.txt" "$dir/bonus.awk" "$tmp/copy/"
+  write_command "$tmp/stand-in" awk -v schedule="$dir/schedule.txt" -f "$tmp/copy/bonus.awk" || exit 1
   fixtures=$(cd "$dir" && echo good.*)
   for fixture in "$tmp"/copy/good.*; do
     mine || continue
@@ -133,7 +141,8 @@ figures() {
     fi
     cp "$tmp/copy/$fixture" "$tmp/copy/$fixture.was"
     mv "$tmp/copy/$fixture.new" "$tmp/copy/$fixture"
-    # An edit of the list is checked on the markdown fixture.
+    # An edit of the list or of the stand-in is checked on the markdown
+    # fixture.
     case $fixture in good.*) checked=$fixture ;; *) checked=good.md ;; esac
     check_figures "$checked"
     status=$?
@@ -150,6 +159,27 @@ check_figures() {
   case $1 in *.md | *.txt) set -- -c "$1" ;; esac
   (cd "$tmp/copy" && TMPDIR=$tmp sh "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" \
     -s "$dir/schedule.txt" "$@" "$tmp/stand-in") > "$tmp/said" 2>&1
+}
+
+# rows TABLE: the rows of a fixture table, each with its line in TABLE,
+# "LINE:ROW".
+rows() {
+  grep -n -v -e '^#' -e '^$' "$1"
+}
+# row TABLE LINE:ROW: the next row of a fixture table, counted in $n,
+# "SAYING | WORD | REST" at LINE of TABLE, as $where, TABLE:LINE, and
+# $said, $word and $rest, each trimmed, but for the blanks of REST after
+# the first; status 1 where it is another part's.
+row() {
+  n=$((n + 1))
+  mine || return 1
+  where=$1:${2%%:*}
+  rest=${2#*:}
+  said=${rest%%|*} rest=${rest#*|}
+  word=${rest%%|*} rest=${rest#*|}
+  said=$(printf '%s' "$said" | sed 's/ *$//')
+  word=$(printf '%s' "$word" | sed 's/^ *//;s/ *$//')
+  rest=${rest# }
 }
 
 # commands: the rows of TABLE.
@@ -175,30 +205,25 @@ EOT
   # stays here.
   escaped=$scratch/escaped
   n=0
-  # Each row with its line in TABLE, "LINE:ROW".
-  grep -n -v -e '^#' -e '^$' "$table" > "$scratch/rows"
-  while IFS= read -r row; do
-    n=$((n + 1))
-    mine || continue
-    where=$table:${row%%:*}
-    row=${row#*:}
-    said=${row%%|*} row=${row#*|}
-    form=${row%%|*} block=${row#*|}
-    said=$(printf '%s' "$said" | sed 's/ *$//')
-    form=$(printf '%s' "$form" | sed 's/^ *//;s/ *$//')
-    block=${block# }
+  rows "$table" > "$scratch/rows"
+  while IFS= read -r line; do
+    row "$table" "$line" || continue
+    form=$word block=$rest
     document=$scratch/row$n.md
-    # GNU sed, as on Debian: \n in a replacement is a line end.
+    # The block's lines, apart by ";;" and a blank, the blanks after it
+    # an indent of the line's own.  GNU sed, as on Debian: \n in a
+    # replacement is a line end.
+    lines=$(printf '%s\n' "$block" | sed 's/ *;; \{0,1\}/\n/g')
     {
       echo "Row $n:"
       echo
       case $form in
-      indent) printf '%s\n' "$block" | sed 's/ *;; */\n/g' | sed 's/^/    /' ;;
-      tab) printf '%s\n' "$block" | sed 's/ *;; */\n/g' | sed 's/^/\t/' ;;
-      inline) printf '%s\n' "$block" | sed 's/ *;; */\n/g' | sed 's/.*/Run `&`./' ;;
+      indent) printf '%s\n' "$lines" | sed 's/^/    /' ;;
+      tab) printf '%s\n' "$lines" | sed 's/^/\t/' ;;
+      inline) printf '%s\n' "$lines" | sed "s/.*/Run \`&\`./" ;;
       '```' | '~~~')
         echo "$form"
-        printf '%s\n' "$block" | sed 's/ *;; */\n/g'
+        printf '%s\n' "$lines"
         echo "$form"
         ;;
       *) echo "$where: no block form $form: indent, tab, \`\`\` or ~~~" ;;
@@ -254,6 +279,41 @@ links() {
   fi
 }
 
+# versions: the rows of TABLE.
+versions() {
+  files "$1"
+  at_line=':[0-9][0-9]*: '
+  n=0
+  rows "$1" > "$tmp/rows"
+  while IFS= read -r line; do
+    row "$1" "$line" || continue
+    check=$word entries=$rest
+    source=$tmp/row$n
+    mkdir -p "$source/debian" || exit 1
+    news='2.3.4 (2027-03-01)'
+    : > "$source/debian/changelog"
+    # GNU sed and date, as on Debian: \n in a replacement is a line end.
+    printf '%s\n' "$entries" | sed 's/ *;; */\n/g' > "$tmp/entries"
+    while read -r version day; do
+      case $version in
+      NEWS:) news=$day ;;
+      *)
+        day=$(LC_ALL=C date -u -d "$day" '+%a, %d %b %Y 00:00:00 +0000') || exit 1
+        printf 'bonus-calculator (%s) unstable; urgency=medium\n\n  * An entry.\n\n' "$version"
+        printf ' -- bonus_calculator developers <bonus-calculator@example.org>  %s\n\n' "$day"
+        ;;
+      esac
+    done < "$tmp/entries" >> "$source/debian/changelog"
+    printf 'bonus_calculator NEWS\n\n* Noteworthy changes in release %s [stable]\n' "$news" > "$source/NEWS"
+    sh "$here/versions.sh" "$check" "$source" 2.3.4 > "$tmp/said" 2>&1
+    judge "$where" $? "$said" "$tmp/said"
+  done < "$tmp/rows"
+  if [ "$n" -eq 0 ]; then
+    echo "$1: no rows"
+    failed=$((failed + 1))
+  fi
+}
+
 what=$1
 shift
 case $what in
@@ -277,6 +337,13 @@ links)
   case $here in /*) ;; *) here=$PWD/$here ;; esac
   temporary_dir
   links "$1"
+  ;;
+versions)
+  [ $# -eq 2 ] || usage
+  operands "$@"
+  part_of "$2"
+  temporary_dir
+  versions "$1"
   ;;
 *) usage "$what: no such check" ;;
 esac

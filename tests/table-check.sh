@@ -71,15 +71,18 @@ for name in unclosed.input unclosed.rest too-few no-fields joined; do
 done
 
 # A well-formed row is read as before; its arguments are words, split as
-# run-case.sh splits them.
-# shellcheck disable=SC2086
+# run-case.sh splits them, here joined by one blank.
 if ! table_row table good.rest; then
   echo "$(at "good.rest "): table_row refused the row good.rest"
   fail=1
-elif [ "$row_number:$row_input:$row_output:$row_has_rest:$row_rest:$(echo $row_args)" != "4:1 x:0:yes: x:-a b" ]; then
-  echo "$(at "good.rest "): table_row read good.rest as: line $row_number, input \"$row_input\", output \"$row_output\"," \
-    "rest \"$row_rest\" (given: \"$row_has_rest\"), arguments \"$row_args\""
-  fail=1
+else
+  # shellcheck disable=SC2086 # the row's arguments, a word each
+  set -- $row_args
+  if [ "$row_number:$row_input:$row_output:$row_has_rest:$row_rest:$*" != "4:1 x:0:yes: x:-a b" ]; then
+    echo "$(at "good.rest "): table_row read good.rest as: line $row_number, input \"$row_input\"," \
+      "output \"$row_output\", rest \"$row_rest\" (given: \"$row_has_rest\"), arguments \"$row_args\""
+    fail=1
+  fi
 fi
 [ "$fail" -eq 0 ] && echo "table.sh refuses each malformed row of its fixture, with its line"
 exit $fail

@@ -1,4 +1,4 @@
-# shellcheck shell=sh disable=SC2034
+# shellcheck shell=sh disable=SC2034 # the row_ variables are the callers'
 # The table of cases, read.  Sourced by the scripts that use it, so that
 # what a row is stands in one place.  A row is
 #
@@ -83,7 +83,7 @@ table_row() {
 # row_files DIR: the bytes the row's fields spell, as printf(1) formats,
 # in DIR/in (INPUT), DIR/want (OUTPUT) and, where the row gives REST,
 # DIR/rest-want.
-# shellcheck disable=SC2059
+# shellcheck disable=SC2059 # the fields are printf formats
 row_files() {
   printf -- "$row_input" > "$1/in" || return 1
   printf -- "$row_output" > "$1/want" || return 1

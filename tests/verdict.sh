@@ -1,4 +1,4 @@
-# shellcheck shell=sh disable=SC2154
+# shellcheck shell=sh disable=SC2154 # $tmp is the caller's
 # Sourced by the test drivers.
 #
 #   verdict STATUS WHERE [WANT-STATUS]
