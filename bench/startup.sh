@@ -28,10 +28,10 @@
 # awk must also fail as the program fails, with status 1 and a line on
 # standard error, where standard input is a directory and where standard
 # output is full; and nolibc runs every case of the table.  A row that
-# fails fails the benchmark.  Fails too
-# if the program spends more than 1.02 times the baseline's instructions,
-# or statically more than 1.05 times the static baseline's.  Wall times are
-# reported, not judged.
+# fails fails the benchmark.  It fails too if the program spends more
+# than 1.02 times the baseline's instructions, or statically more than
+# 1.05 times the static baseline's.  Wall times are reported, not
+# judged.
 
 set -eu
 # shellcheck source=tests/lib.sh

@@ -2,8 +2,9 @@
 // the program's own main (in-memory-stdio.h), against the bonus worked out
 // in exact integers.  Each run must also call printf once and flush it,
 // write nothing on standard error, return 0, read all of the text,
-// leaving no rest, push back only what it read and ignore SIGPIPE.  The amounts are cut into blocks that the threads, one
-// for each core (or BONUS_CALCULATOR_THREADS of them), take in turn.
+// leaving no rest, push back only what it read and ignore SIGPIPE.  The
+// amounts are cut into blocks that the threads, one for each core (or
+// BONUS_CALCULATOR_THREADS of them), take in turn.
 //
 // Exits 0 when all 2^32 amounts were checked and every one was right; else
 // prints the first few wrong ones and exits 1.

@@ -4,8 +4,13 @@
 // out here from the bytes alone, the bonus in exact integers, and the run
 // must match: the bonus handed to printf in one call and flushed, nothing
 // on standard error, the rest left from the same byte on, only the byte
-// just read pushed back, SIGPIPE ignored, status 0.  Anything else
-// aborts, and libFuzzer keeps the input.
+// just read pushed back, SIGPIPE ignored, status 0.  Then the input runs
+// again with the read past its last byte failing: where such a reader
+// reads to the end, which it does when it leaves no rest, the run must
+// fail as a failed read does, writing nothing on standard output, the
+// one line on standard error and status 1; elsewhere the failure lies
+// past what is read, and the run must be as right as the first.
+// Anything else aborts, and libFuzzer keeps the input.
 
 #define IN_MEMORY_STDIO_CALLER
 #include "exact-bonus.h"
@@ -66,6 +71,17 @@ reading read_amount(const unsigned char *input, size_t size)
   return reading{negative ? -magnitude : magnitude, at};
 }
 
+// Whether the run just made, whose read past the input's end failed with
+// EIO, failed as a failed read must.
+bool failed_right(int status)
+{
+  const in_memory_stdio *s = in_memory_stdio_state();
+  char want[sizeof s->stderr_text];
+  snprintf(want, sizeof want, "bonus_calculator: cannot read the amount: %s\n", strerror(EIO));
+  return status == 1 && s->printf_calls == 0 && s->fflush_calls == 0 && s->fprintf_calls == 1 &&
+         strcmp(s->stderr_text, want) == 0;
+}
+
 void show_bytes(const char *what, const unsigned char *bytes, size_t size)
 {
   fprintf(stderr, "%s (%u bytes):", what, static_cast<unsigned>(size));
@@ -82,17 +98,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   const long long bonus = exact_bonus(want.amount);
 
   in_memory_stdio_start(data, size);
-  const int status = bonus_calculator_main();
-  if (in_memory_run_right(status, bonus, want.rest_start))
+  int status = bonus_calculator_main();
+  bool right = in_memory_run_right(status, bonus, want.rest_start);
+  const char *failing = "";
+  if (right) {
+    failing = ", with the read past the last byte failing";
+    in_memory_stdio_start(data, size);
+    in_memory_stdio_fail(EIO, in_memory_write_succeeds, 0, 0);
+    status = bonus_calculator_main();
+    right = want.rest_start == size ? failed_right(status)
+                                    : in_memory_run_right(status, bonus, want.rest_start);
+  }
+  if (right)
     return 0;
 
   const in_memory_stdio *s = in_memory_stdio_state();
   const size_t rest_start = in_memory_stdio_rest_start();
   show_bytes("input", data, size);
-  fprintf(stderr,
-          "expected amount %lld, bonus %lld in 1 call, flushed once, nothing on standard "
-          "error, the rest from byte %u, status 0\n",
-          want.amount, bonus, static_cast<unsigned>(want.rest_start));
+  if (*failing && want.rest_start == size)
+    fprintf(stderr, "expected%s: no printf, one line on standard error, status 1\n", failing);
+  else
+    fprintf(stderr,
+            "expected%s: amount %lld, bonus %lld in 1 call, flushed once, nothing on "
+            "standard error, the rest from byte %u, status 0\n",
+            failing, want.amount, bonus, static_cast<unsigned>(want.rest_start));
   fprintf(stderr,
           "got printf(\"%s\", %d) in %d calls, %d calls of fflush, standard error \"%s\", "
           "the rest from byte %u, status %d, %d wrong push-backs, SIGPIPE %s\n",

@@ -54,7 +54,7 @@ struct in_memory_stdio {
   // next to read, which ungetc steps back over the byte just read; where
   // it last did so (SIZE_MAX for nowhere); and whether the last read found
   // the end.  Nothing else is done on a read, which the every-amount
-  // test makes some thirty billion of.
+  // test makes for every byte of four billion amounts.
   const unsigned char *input;
   size_t input_size;
   size_t position;

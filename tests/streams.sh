@@ -10,10 +10,11 @@
 # reason, and exits with status 1; with standard error closed too, the
 # status is still 1.  A broken pipe is a failed write like the others,
 # not a signal that ends the program.  -w: the program runs under Wine,
-# whose C runtime gives reasons of its own, so any reason is taken; and
-# where both standard output and standard error are closed, Wine reports
-# 0 for a program that returns 1, so there the status is shown, not
-# checked.
+# whose C runtime gives reasons of its own, less precise than a POSIX C
+# library's, and ends the line with CR LF; and where both standard
+# output and standard error are closed, Wine ends the program with status
+# 0 as it writes its message, before main returns, so there the status is
+# shown, not checked.
 
 set -u
 # shellcheck source=tests/lib.sh
@@ -33,10 +34,15 @@ runnable "$1"
 
 temporary_dir
 printf '250000' > "$tmp/in"
-# fails WHAT REASON: the line on standard error for a failure to WHAT
-# (read the amount, write the bonus), for the C library's REASON.
+# fails WHAT REASON WINE-REASON: the line on standard error for a failure
+# to WHAT (read the amount, write the bonus), for the C library's REASON,
+# or, under Wine, its C runtime's WINE-REASON.
 fails() {
-  printf 'bonus_calculator: cannot %s: %s\n' "$1" "$2" > "$tmp/err-want"
+  if [ "$wine" = yes ]; then
+    printf 'bonus_calculator: cannot %s: %s\r\n' "$1" "$3"
+  else
+    printf 'bonus_calculator: cannot %s: %s\n' "$1" "$2"
+  fi > "$tmp/err-want"
 }
 
 case $stream in
@@ -44,24 +50,24 @@ closed-stdin)
   "$@" <&- > "$tmp/out" 2> "$tmp/err"
   status=$?
   : > "$tmp/want"
-  fails "read the amount" "Bad file descriptor"
+  fails "read the amount" "Bad file descriptor" "Invalid argument"
   ;;
 directory-stdin)
   mkdir "$tmp/directory" || exit 1
   "$@" < "$tmp/directory" > "$tmp/out" 2> "$tmp/err"
   status=$?
   : > "$tmp/want"
-  fails "read the amount" "Is a directory"
+  fails "read the amount" "Is a directory" "Invalid argument"
   ;;
 closed-stdout)
   "$@" < "$tmp/in" >&- 2> "$tmp/err"
   status=$?
-  fails "write the bonus" "Bad file descriptor"
+  fails "write the bonus" "Bad file descriptor" "Bad file descriptor"
   ;;
 full-stdout)
   "$@" < "$tmp/in" > /dev/full 2> "$tmp/err"
   status=$?
-  fails "write the bonus" "No space left on device"
+  fails "write the bonus" "No space left on device" "No space left on device"
   ;;
 broken-pipe)
   # The reader of the output pipe is gone before the amount arrives, so
@@ -76,15 +82,15 @@ broken-pipe)
   cat "$tmp/in" > "$tmp/in-pipe"
   wait $pid
   status=$?
-  fails "write the bonus" "Broken pipe"
+  fails "write the bonus" "Broken pipe" "Invalid argument"
   ;;
 closed-stdout-stderr)
   "$@" < "$tmp/in" >&- 2>&-
   status=$?
   : > "$tmp/err"
   if [ "$wine" = yes ]; then
-    echo "$(case_line "$stream"): $stream: under Wine, which loses a status of 1 here," \
-      "the exit status was $status; not checked"
+    echo "$(case_line "$stream"): $stream: under Wine, which ends the program here as it" \
+      "writes its message, the exit status was $status; not checked"
     exit 0
   fi
   ;;
@@ -92,13 +98,5 @@ closed-stdout-stderr)
   usage "$stream: no such case"
   ;;
 esac
-
-# Under Wine, the reason is the C runtime's own: any text, on the one line.
-if [ "$wine" = yes ] && [ -e "$tmp/err-want" ] && [ "$(wc -l < "$tmp/err")" -eq 1 ]; then
-  want=$(cat "$tmp/err-want")
-  case $(cat "$tmp/err") in
-  "${want%: *}: "?*) cp "$tmp/err" "$tmp/err-want" ;;
-  esac
-fi
 
 verdict "$status" "$(case_line "$stream"): $stream" 1
