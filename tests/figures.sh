@@ -47,9 +47,11 @@
 # also bin/bonus_calculator, as in the folder an archive unpacks to, and
 # build/default/bonus_calculator, as in a built source tree.  An example
 # after "$ " that names a path outside it, but for /dev/null and its kin,
-# fails before it runs; and where the machine allows, it runs in a mount
-# namespace where nothing but the examples' folders can be written at
-# all (lib.sh).
+# fails before it runs; and where bwrap can make its sandbox, it runs in
+# it, where nothing but the examples' folders can be written at all and
+# what it starts ends with it (lib.sh).  In a Windows build, where the
+# program runs under Wine, whose server stands outside any sandbox, the
+# rule of words alone keeps it in.
 #   "$ "         sh, with a bonus_calculator on PATH that runs PROGRAM;
 #                "> " goes on with a command.
 #   "C:\...> "   Windows' cmd, with bonus_calculator.exe in the directory,
@@ -73,6 +75,7 @@ set -u
 here=${0%/*}
 # shellcheck source=tests/lib.sh
 . "$here/lib.sh"
+only_standard_streams "$@"
 cmd_runner='' platform=posix verbose=no commands_checked='' listed=$here/not-figures.txt oracle='' schedule='' documents=''
 while [ $# -gt 0 ]; do
   case $1 in
@@ -103,18 +106,19 @@ temporary_dir
 # The examples' folders, and their temporary files, are below blocks/,
 # the one folder of $tmp that an example may write (lib.sh).  Under
 # Wine, a Windows program's files are opened by Wine's server, which
-# stands outside any mount namespace made here: there the rule of words
-# alone keeps an example in its folder.
+# stands outside any sandbox: bwrap around Wine would confine nothing,
+# and a Windows program cannot run in a PID namespace of its own, for
+# Wine's server, outside it, takes the process ids it reports for its
+# own.  There the rule of words alone keeps an example in its folder.
 blocks=$tmp/blocks
 mkdir "$blocks" "$blocks/tmp" || exit 1
-kept="the rule of words alone: no mount namespace that holds could be made here"
+blocks_real=$(readlink -f -- "$blocks") || exit 1
 if [ "$platform" = windows ]; then
-  confine=words kept="the rule of words alone: Wine's server stands outside any namespace"
+  confine=words
+  kept="the rule of words alone: the program runs under Wine, whose server stands outside any sandbox"
 else
-  hold_namespace "$tmp" "$blocks"
+  sandbox "$tmp" "$blocks"
 fi
-[ "$confine" = words ] || kept="a mount namespace"
-echo "$document: the examples write in $blocks alone, kept so by $kept"
 
 # The program's words, and the oracle's, behind the same emulator, as
 # commands that run from any directory.
@@ -184,8 +188,14 @@ ps() {
     file=${1#Get-Content }
     file=${file%% *}
     [ -z "$(printf '%s\n' "$file" | outside_paths 0 no)" ] || return 3
-    [ -e "$block_dir/$file" ] || { echo "Get-Content: no file $file"; return; }
-    tr -d '\r' < "$block_dir/$file" | while IFS= read -r v; do
+    # The file may be a link an example left: it is read only where it
+    # leads into the examples' folders.
+    content=$(readlink -f -- "$block_dir/$file")
+    case $content in
+    "$blocks_real"/*) [ -f "$content" ] ;;
+    *) false ;;
+    esac || { echo "Get-Content: no file $file"; return; }
+    tr -d '\r' < "$content" | while IFS= read -r v; do
       printf '%s %s\n' "$v" "$(printf '%s\r\n' "$v" | feed "$2")"
     done
   else
@@ -225,6 +235,11 @@ whole() {
   whole=$whole$whole_line
 }
 
+if [ "$platform" = windows ]; then
+  echo "$document: the examples write in $blocks alone, kept so by $kept"
+else
+  kept_so "$document: the examples write in $blocks alone"
+fi
 block_now=
 while IFS='	' read -r kind line a b c d; do
   case $kind in
@@ -246,11 +261,12 @@ while IFS='	' read -r kind line a b c d; do
     prompt=$a id=$c why=$d
     if [ "$b" != "$block_now" ]; then
       block_now=$b block_dir=$blocks/block.$b block_made=yes
-      # A block's folder is new, made where its examples run: one that an
-      # example of a block before made is refused.
-      # shellcheck disable=SC2016 # a script of its own
-      confined sh -c 'mkdir "$1" && mkdir "$1/bin" "$1/build" "$1/build/default" &&
-        cp "$2" "$1/bin/" && cp "$2" "$1/build/default/"' sh "$block_dir" "$program" < /dev/null 2> /dev/null ||
+      # A block's folder is new: one that an example of a block before
+      # made, or a link it left there, is refused.  What the check puts in
+      # it, no example can reach meanwhile, for in the sandbox nothing an
+      # example started outlives it.
+      { mkdir "$block_dir" && mkdir "$block_dir/bin" "$block_dir/build" "$block_dir/build/default" &&
+        cp "$program" "$block_dir/bin/" && cp "$program" "$block_dir/build/default/"; } 2> /dev/null ||
         block_made=no
       [ "$block_made" = yes ] ||
         fail "$line" "the folder of its block was there before it, made by an example before: not run"
@@ -276,7 +292,7 @@ while IFS='	' read -r kind line a b c d; do
         continue
       fi
       # Whole, the line ends at the end too: a mark after them keeps them.
-      # A write that the namespace refuses shows in what the shell says.
+      # A write that the sandbox refuses shows in what the shell says.
       got=$(
         cd "$block_dir" || exit 1
         TMPDIR=$blocks/tmp

@@ -34,6 +34,8 @@ set -u
 here=${0%/*}
 # shellcheck source=tests/lib.sh
 . "$here/lib.sh"
+# So that the checks it runs have none to close.
+only_standard_streams "$@"
 [ $# -ge 1 ] || usage
 failed=0 ran=0 job=0 escaped=
 
@@ -42,24 +44,32 @@ mine() {
   job=$((job + 1))
   in_part "$job"
 }
-# judge WHERE STATUS WANT SAID: a run at WHERE gave STATUS and said what
-# is in the file SAID; WANT is "passes", or empty, or the message a
-# failure must give in a line that also matches $at_line (grep -E).  A
-# WANT that begins "in a namespace: " is a write that only the check's
-# mount namespace keeps in: where the check says the rule of words alone
-# kept it, the write went where that rule lets it, and the fixture is
-# left out.  No run may make $escaped, beside the check's folder.
-judge() {
-  case $3 in
-  "in a namespace: "*)
-    if grep -q 'kept so by the rule of words alone' "$4"; then
-      rm -f "$escaped"
-      echo "$1: left out: the check ran by the rule of words alone"
-      return
-    fi
-    set -- "$1" "$2" "${3#in a namespace: }" "$4"
+# left_out WHERE WANT: whether the run at WHERE is left out, as a WANT
+# that begins "in the sandbox: " is, for what only the checks' sandbox
+# stops, where bwrap cannot make it: the run would let it out.  The
+# sandbox is tried once, in DIR, by probe DIR.
+probe() {
+  sandbox "$1" "$1"
+  sandbox_known
+}
+left_out() {
+  case $2 in
+  "in the sandbox: "*)
+    [ "$confine" = words ] || return 1
+    echo "$1: left out: $kept"
+    return 0
     ;;
   esac
+  return 1
+}
+
+# judge WHERE STATUS WANT SAID: a run at WHERE gave STATUS and said what
+# is in the file SAID; WANT is "passes", or empty, or the message a
+# failure must give in a line that also matches $at_line (grep -E), each
+# after "in the sandbox: " where it has that.  No run may make $escaped,
+# beside the check's folder.
+judge() {
+  set -- "$1" "$2" "${3#in the sandbox: }" "$4"
   ran=$((ran + 1))
   if [ -e "$escaped" ]; then
     rm -f "$escaped"
@@ -93,6 +103,7 @@ figures() {
   at_line=':[0-9][0-9]*: '
   # The check's own folder is in $tmp, so that a write beside it stays here.
   escaped=$tmp/escaped
+  probe "$tmp"
   write_command "$tmp/stand-in" awk -v schedule="$dir/schedule.txt" -f "$dir/bonus.awk" || exit 1
   mkdir "$tmp/copy"
   cp "$dir"/good.* "$dir/fixture-not-figures.txt" "$tmp/copy/"
@@ -117,6 +128,7 @@ figures() {
       failed=$((failed + 1))
       continue
     fi
+    left_out "$where" "$message" && continue
     # The first FROM made TO, literally, "\n" being a line end.
     if ! FROM=$from TO=$to awk '
       { text = text $0 "\n" }
@@ -174,6 +186,7 @@ EOT
   # Each row's check runs in a folder of $scratch: a write beside it
   # stays here.
   escaped=$scratch/escaped
+  probe "$scratch"
   n=0
   # Each row with its line in TABLE, "LINE:ROW".
   grep -n -v -e '^#' -e '^$' "$table" > "$scratch/rows"
@@ -204,13 +217,14 @@ EOT
       *) echo "$where: no block form $form: indent, tab, \`\`\` or ~~~" ;;
       esac
     } > "$document"
+    left_out "$where" "$said" && continue
     sh "$here/commands.sh" check -i "$document" "$source" "$build" "$version" \
       "$scratch/row$n" > "$scratch/said" 2>&1 < /dev/null
     status=$?
     at_line=''
     case $said in
     '') ;;
-    "in a namespace: "*) said="in a namespace: $document${said#in a namespace: }" ;;
+    "in the sandbox: "*) said="in the sandbox: $document${said#in the sandbox: }" ;;
     *) said=$document$said ;;
     esac
     judge "$where" "$status" "$said" "$scratch/said"
