@@ -56,7 +56,11 @@
 #                "> " goes on with a command.
 #   "C:\...> "   Windows' cmd, with bonus_calculator.exe in the directory,
 #                as CMD-RUNNER cmd /c LINE: only with -w, in a Windows
-#                build; elsewhere left out.
+#                build; elsewhere left out.  It runs in a Wine prefix of
+#                the check's own, where drive D: is the examples' folders
+#                and no drive maps the machine's root; a path that names
+#                a drive, the root of one, a device, "..", a variable or
+#                start's /unix fails before it runs.
 #   "PS> "       PowerShell, which does not run here, in three forms:
 #                  V | PROG
 #                  Set-Content FILE V1, V2, ...
@@ -119,6 +123,31 @@ if [ "$platform" = windows ]; then
 else
   sandbox "$tmp" "$blocks"
 fi
+
+# cmd_prefix: the Wine prefix of the cmd examples, made for the first of
+# them, with a home of its own for the user's folders Wine links there.
+# Its drive D: is blocks/, and it maps no drive to the machine's root,
+# which Wine maps as Z: (a hardened prefix has none): a path rooted in /
+# names a file of D:.  Wine's server for it, and what an example left
+# running there, ends with the script.
+cmd_prefix=
+cmd_prefix() {
+  [ -z "$cmd_prefix" ] || return 0
+  cmd_prefix=$tmp/wine
+  mkdir "$cmd_prefix" "$tmp/home" || exit 1
+  trap 'cmd_wine wineserver -k 2> /dev/null; rm -rf "$tmp"' EXIT
+  if ! cmd_wine wineboot --init < /dev/null > "$tmp/wineboot.log" 2>&1; then
+    cat "$tmp/wineboot.log"
+    echo "$document: Wine cannot make the cmd examples' prefix"
+    exit 1
+  fi
+  rm -f "$cmd_prefix/dosdevices/z:" && ln -s "$blocks" "$cmd_prefix/dosdevices/d:" || exit 1
+}
+# cmd_wine COMMAND...: COMMAND with the cmd examples' prefix, its home and
+# its server's folder in $tmp.
+cmd_wine() {
+  HOME=$tmp/home TMPDIR=$tmp WINEPREFIX=$cmd_prefix "$@"
+}
 
 # The program's words, and the oracle's, behind the same emulator, as
 # commands that run from any directory.
@@ -309,11 +338,17 @@ while IFS='	' read -r kind line a b c d; do
       shows "$line" "\$ $command" "$want_whole" "${got%.}"
       ;;
     cmd)
-      # Only the rule of words keeps a cmd example in its folder, as
-      # above: a path outside it has a drive, begins with "\", or climbs
-      # by "..".
+      # A cmd example runs under Wine, outside any sandbox, in a prefix of
+      # the check's own (cmd_prefix), where a path rooted in / is one of
+      # drive D:, the examples' folders.  From what that prefix still
+      # reaches the rule of words keeps it: a drive, such as the prefix's
+      # own C: or a change to it; a path from the root of a drive, or a
+      # device's, which begins with "\" or with "/" and another "\" or "/"
+      # (\\?\unix\ and //?/unix/ name the machine's own paths); ".."; a
+      # variable, %NAME%, whose value the rule cannot read; and start's
+      # /unix, which runs a program of the machine.
       outside=$(printf '%s\n' "$command" |
-        grep -o -E '[A-Za-z]:[\\/][^ <>|&"]*|(^|[ <>|&("=])\\[^ <>|&"]*|[^ <>|&"]*\.\.[^ <>|&"]*' |
+        grep -o -i -E '[a-z]:[^ <>|&"]*|(^|[ <>|&("=])(\\|/[\\/]|/unix)[^ <>|&"]*|[^ <>|&"]*\.\.[^ <>|&"]*|%[^% ]+%' |
         sed 's/^[ <>|&("=]//' | words)
       if [ -n "$outside" ]; then
         fail "$line" "$command: names $outside, outside the example's folder: not run"
@@ -324,12 +359,13 @@ while IFS='	' read -r kind line a b c d; do
         left=$((left + 1))
         continue
       fi
+      cmd_prefix
       if ! confined cp "$exe" "$block_dir/bonus_calculator.exe"; then
         fail "$line" "$command: the program cannot be put in the example's folder: not run"
         continue
       fi
       shows "$line" "$command" "$want" \
-        "$(cd "$block_dir" && "$cmd_runner" cmd /c "$command" 2>&1 < /dev/null | tr -d '\r')"
+        "$(cd "$block_dir" && cmd_wine "$cmd_runner" cmd /c "$command" 2>&1 < /dev/null | tr -d '\r')"
       ;;
     ps)
       for bom in no yes; do
