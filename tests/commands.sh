@@ -55,10 +55,10 @@
 # A command runs in SCRATCH alone, as a user runs it (lib.sh).  One that
 # names a path outside, each simple command of its line read alone,
 # fails before it runs, but for the absolute paths of a command run as
-# root, which sudo takes below root/.  Where the machine allows a mount
-# namespace, a command runs in one where nothing but SCRATCH, less check/,
-# can be written at all; an install not run as root into the system's
-# folders fails, as it does for a user.
+# root, which sudo takes below root/.  Where bwrap can make its sandbox,
+# a command runs in it, where nothing but SCRATCH, less check/, can be
+# written at all, and what it starts ends with it; an install not run as
+# root into the system's folders fails, as it does for a user.
 #
 # How each command is taken, by its form:
 #
@@ -131,6 +131,7 @@ set -u
 here=${0%/*}
 # shellcheck source=tests/lib.sh
 . "$here/lib.sh"
+only_standard_streams "$@"
 c_locale
 # The programs whose commands, written inline, -i reads: those that run
 # as shown, where a document's prose shows them whole.
@@ -223,7 +224,7 @@ scratch=$(cd "$scratch" && pwd) || exit 1
 own=$scratch/check
 root=$scratch/root
 home=$root/home/user
-# Wine, which runs outside the commands' namespace, keeps the caller's
+# Wine, which runs outside the commands' sandbox, keeps the caller's
 # home, where it looks for its prefix where WINEPREFIX names none.
 caller_home=${HOME-}
 HOME=$home
@@ -322,21 +323,12 @@ stand_in "$scratch/source"
 
 # Where the commands may write: SCRATCH, but for what the check keeps of
 # its own there (lib.sh).
-hold_namespace "$own" "$scratch"
-system=
-if [ "$confine" = words ] && [ "$(id -u)" -eq 0 ]; then
-  system=$scratch/system
-  mkdir "$system" || exit 1
-fi
-case $confine in
-namespace) kept="a mount namespace" ;;
-*) kept="the rule of words alone: no mount namespace that holds could be made here" ;;
-esac
-echo "$document: the commands write in $scratch alone, but for check/, kept so by $kept"
+sandbox "$own" "$scratch"
 
-# tree: every path below root/, one a line, sorted.
+# tree: every path below root/, one a line, sorted.  find follows no
+# link, root/ itself too, which a command may have left as one.
 tree() {
-  (cd "$root" && find . | sort)
+  (cd "$scratch" && find root | sed 's|^root|.|' | sort)
 }
 tree > "$own/tree.before"
 tar -C "$home" -xzf "$home/$tarball" || exit 1
@@ -449,8 +441,8 @@ on_path() {
     bad "cmd: $1 cannot be made for the program: ${unix:-no such path}"
     return
   fi
-  # cmd runs outside any namespace, from a folder no command can write:
-  # it runs what it finds there before what is on PATH.
+  # cmd runs outside any sandbox, from a folder no command can write: it
+  # runs what it finds there before what is on PATH.
   rm -rf "$own/elsewhere" && mkdir "$own/elsewhere" || exit 1
   if DESTDIR='' cmake --install "$build" --prefix "$unix" > "$own/out" 2>&1; then
     got=$(cd "$own/elsewhere" &&
@@ -475,6 +467,12 @@ extract "$document" "$section" "$inline" > "$own/commands"
 if [ $? -eq 3 ]; then
   echo "$document: has no section \"$section\" (a heading of that title): nothing to check"
   exit 1
+fi
+kept_so "$document: the commands write in $scratch alone, but for check/"
+system=
+if [ "$confine" = words ] && [ "$(id -u)" -eq 0 ]; then
+  system=$scratch/system
+  mkdir "$system" || exit 1
 fi
 stand_ins=
 path_folders='' folder_taken='' path_without=''
@@ -536,9 +534,9 @@ while IFS='	' read -r line kind shown; do
         bad "does not check the tarball, $tarball:"
         sed 's/^/  /' "$own/out"
       else
-        cp "$home/$tarball" "$own/tarball"
         failed_before=$fail fail=0
-        if ! echo changed | confined_write -a "$home/$tarball"; then
+        if ! confined cat "$home/$tarball" > "$own/tarball" ||
+          ! echo changed | confined_write -a "$home/$tarball"; then
           bad "the tarball cannot be changed, to see that a changed one fails"
         elif as_shown "$home" > /dev/null 2>&1; then
           bad "passes on a changed tarball"
@@ -577,13 +575,16 @@ while IFS='	' read -r line kind shown; do
     copy=$scratch/source/debian/changelog
     awk -v version="$version" '
       /^[^ \t]/ && index($0, "(" version ")") { found = 1 }
-      found' "$changelog" | confined_write "$copy"
+      found' "$changelog" > "$own/changelog"
     # Where debian/changelog has no entry for VERSION, which
     # version.news-and-changelog fails, the copy is empty and dch fails.
-    if package=$(sed -n '1s/ .*//p' "$copy") && run "$scratch/source"; then
-      entry=$(head -n 1 "$copy")
-      by=$(grep -m 1 '^ -- ' "$copy" | sed 's/>.*/>/')
-      signer=$(grep '^ -- ' "$copy" | sed -n '2s/>.*/>/p')
+    # What dch made of the copy is read as the commands see it.
+    confined_write "$copy" < "$own/changelog" || exit 1
+    if package=$(sed -n '1s/ .*//p' "$own/changelog") && run "$scratch/source"; then
+      confined cat "$copy" > "$own/changelog" 2> /dev/null || : > "$own/changelog"
+      entry=$(head -n 1 "$own/changelog")
+      by=$(grep -m 1 '^ -- ' "$own/changelog" | sed 's/>.*/>/')
+      signer=$(grep '^ -- ' "$own/changelog" | sed -n '2s/>.*/>/p')
       want="$package ($next_version) $release_distribution; urgency=medium"
       if [ "$entry" != "$want" ]; then
         bad "writes the entry \"$entry\", not \"$want\""
@@ -628,7 +629,7 @@ while IFS='	' read -r line kind shown; do
         [ "$word" = "$deb" ] || bad "$word is not the package dpkg-buildpackage writes, $deb"
         ;;
       */*)
-        [ -e "$scratch/source/$word/debian/control" ] || bad "$word is not the source tree"
+        confined test -e "$scratch/source/$word/debian/control" || bad "$word is not the source tree"
         ;;
       *)
         # A word with no slash is a package's name to apt.
@@ -642,7 +643,7 @@ while IFS='	' read -r line kind shown; do
     ;;
   set\ PATH=%PATH%\;*)
     added=${command#set PATH=%PATH%;}
-    # cmd runs it under Wine, outside any namespace: one folder of drive
+    # cmd runs it under Wine, outside any sandbox: one folder of drive
     # C:, where the README unzips to, and no other command, is all it may
     # hold.  A folder from elsewhere would be another than the check
     # installs the program in.

@@ -21,6 +21,8 @@ set -u
 here=${0%/*}
 # shellcheck source=tests/lib.sh
 . "$here/lib.sh"
+# So that commands.sh, which it runs, has no descriptor to close.
+only_standard_streams "$@"
 hacking=no
 if [ "${1-}" = -r ]; then
   hacking=yes

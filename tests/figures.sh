@@ -47,14 +47,20 @@
 # also bin/bonus_calculator, as in the folder an archive unpacks to, and
 # build/default/bonus_calculator, as in a built source tree.  An example
 # after "$ " that names a path outside it, but for /dev/null and its kin,
-# fails before it runs; and where the machine allows, it runs in a mount
-# namespace where nothing but the examples' folders can be written at
-# all (lib.sh).
+# fails before it runs; and where bwrap can make its sandbox, it runs in
+# it, where nothing but the examples' folders can be written at all and
+# what it starts ends with it (lib.sh).  In a Windows build, where the
+# program runs under Wine, whose server stands outside any sandbox, the
+# rule of words alone keeps it in.
 #   "$ "         sh, with a bonus_calculator on PATH that runs PROGRAM;
 #                "> " goes on with a command.
 #   "C:\...> "   Windows' cmd, with bonus_calculator.exe in the directory,
 #                as CMD-RUNNER cmd /c LINE: only with -w, in a Windows
-#                build; elsewhere left out.
+#                build; elsewhere left out.  It runs in a Wine prefix of
+#                the check's own, where drive D: is the examples' folders
+#                and no drive maps the machine's root; a path that names
+#                a drive, the root of one, a device, "..", a variable or
+#                start's /unix fails before it runs.
 #   "PS> "       PowerShell, which does not run here, in three forms:
 #                  V | PROG
 #                  Set-Content FILE V1, V2, ...
@@ -73,6 +79,7 @@ set -u
 here=${0%/*}
 # shellcheck source=tests/lib.sh
 . "$here/lib.sh"
+only_standard_streams "$@"
 cmd_runner='' platform=posix verbose=no commands_checked='' listed=$here/not-figures.txt oracle='' schedule='' documents=''
 while [ $# -gt 0 ]; do
   case $1 in
@@ -103,18 +110,44 @@ temporary_dir
 # The examples' folders, and their temporary files, are below blocks/,
 # the one folder of $tmp that an example may write (lib.sh).  Under
 # Wine, a Windows program's files are opened by Wine's server, which
-# stands outside any mount namespace made here: there the rule of words
-# alone keeps an example in its folder.
+# stands outside any sandbox: bwrap around Wine would confine nothing,
+# and a Windows program cannot run in a PID namespace of its own, for
+# Wine's server, outside it, takes the process ids it reports for its
+# own.  There the rule of words alone keeps an example in its folder.
 blocks=$tmp/blocks
 mkdir "$blocks" "$blocks/tmp" || exit 1
-kept="the rule of words alone: no mount namespace that holds could be made here"
+blocks_real=$(readlink -f -- "$blocks") || exit 1
 if [ "$platform" = windows ]; then
-  confine=words kept="the rule of words alone: Wine's server stands outside any namespace"
+  confine=words
+  kept="the rule of words alone: the program runs under Wine, whose server stands outside any sandbox"
 else
-  hold_namespace "$tmp" "$blocks"
+  sandbox "$tmp" "$blocks"
 fi
-[ "$confine" = words ] || kept="a mount namespace"
-echo "$document: the examples write in $blocks alone, kept so by $kept"
+
+# cmd_prefix: the Wine prefix of the cmd examples, made for the first of
+# them, with a home of its own for the user's folders Wine links there.
+# Its drive D: is blocks/, and it maps no drive to the machine's root,
+# which Wine maps as Z: (a hardened prefix has none): a path rooted in /
+# names a file of D:.  Wine's server for it, and what an example left
+# running there, ends with the script.
+cmd_prefix=
+cmd_prefix() {
+  [ -z "$cmd_prefix" ] || return 0
+  cmd_prefix=$tmp/wine
+  mkdir "$cmd_prefix" "$tmp/home" || exit 1
+  trap 'cmd_wine wineserver -k 2> /dev/null; rm -rf "$tmp"' EXIT
+  if ! cmd_wine wineboot --init < /dev/null > "$tmp/wineboot.log" 2>&1; then
+    cat "$tmp/wineboot.log"
+    echo "$document: Wine cannot make the cmd examples' prefix"
+    exit 1
+  fi
+  rm -f "$cmd_prefix/dosdevices/z:" && ln -s "$blocks" "$cmd_prefix/dosdevices/d:" || exit 1
+}
+# cmd_wine COMMAND...: COMMAND with the cmd examples' prefix, its home and
+# its server's folder in $tmp.
+cmd_wine() {
+  HOME=$tmp/home TMPDIR=$tmp WINEPREFIX=$cmd_prefix "$@"
+}
 
 # The program's words, and the oracle's, behind the same emulator, as
 # commands that run from any directory.
@@ -184,8 +217,14 @@ ps() {
     file=${1#Get-Content }
     file=${file%% *}
     [ -z "$(printf '%s\n' "$file" | outside_paths 0 no)" ] || return 3
-    [ -e "$block_dir/$file" ] || { echo "Get-Content: no file $file"; return; }
-    tr -d '\r' < "$block_dir/$file" | while IFS= read -r v; do
+    # The file may be a link an example left: it is read only where it
+    # leads into the examples' folders.
+    content=$(readlink -f -- "$block_dir/$file")
+    case $content in
+    "$blocks_real"/*) [ -f "$content" ] ;;
+    *) false ;;
+    esac || { echo "Get-Content: no file $file"; return; }
+    tr -d '\r' < "$content" | while IFS= read -r v; do
       printf '%s %s\n' "$v" "$(printf '%s\r\n' "$v" | feed "$2")"
     done
   else
@@ -225,6 +264,11 @@ whole() {
   whole=$whole$whole_line
 }
 
+if [ "$platform" = windows ]; then
+  echo "$document: the examples write in $blocks alone, kept so by $kept"
+else
+  kept_so "$document: the examples write in $blocks alone"
+fi
 block_now=
 while IFS='	' read -r kind line a b c d; do
   case $kind in
@@ -246,11 +290,12 @@ while IFS='	' read -r kind line a b c d; do
     prompt=$a id=$c why=$d
     if [ "$b" != "$block_now" ]; then
       block_now=$b block_dir=$blocks/block.$b block_made=yes
-      # A block's folder is new, made where its examples run: one that an
-      # example of a block before made is refused.
-      # shellcheck disable=SC2016 # a script of its own
-      confined sh -c 'mkdir "$1" && mkdir "$1/bin" "$1/build" "$1/build/default" &&
-        cp "$2" "$1/bin/" && cp "$2" "$1/build/default/"' sh "$block_dir" "$program" < /dev/null 2> /dev/null ||
+      # A block's folder is new: one that an example of a block before
+      # made, or a link it left there, is refused.  What the check puts in
+      # it, no example can reach meanwhile, for in the sandbox nothing an
+      # example started outlives it.
+      { mkdir "$block_dir" && mkdir "$block_dir/bin" "$block_dir/build" "$block_dir/build/default" &&
+        cp "$program" "$block_dir/bin/" && cp "$program" "$block_dir/build/default/"; } 2> /dev/null ||
         block_made=no
       [ "$block_made" = yes ] ||
         fail "$line" "the folder of its block was there before it, made by an example before: not run"
@@ -276,7 +321,7 @@ while IFS='	' read -r kind line a b c d; do
         continue
       fi
       # Whole, the line ends at the end too: a mark after them keeps them.
-      # A write that the namespace refuses shows in what the shell says.
+      # A write that the sandbox refuses shows in what the shell says.
       got=$(
         cd "$block_dir" || exit 1
         TMPDIR=$blocks/tmp
@@ -293,11 +338,17 @@ while IFS='	' read -r kind line a b c d; do
       shows "$line" "\$ $command" "$want_whole" "${got%.}"
       ;;
     cmd)
-      # Only the rule of words keeps a cmd example in its folder, as
-      # above: a path outside it has a drive, begins with "\", or climbs
-      # by "..".
+      # A cmd example runs under Wine, outside any sandbox, in a prefix of
+      # the check's own (cmd_prefix), where a path rooted in / is one of
+      # drive D:, the examples' folders.  From what that prefix still
+      # reaches the rule of words keeps it: a drive, such as the prefix's
+      # own C: or a change to it; a path from the root of a drive, or a
+      # device's, which begins with "\" or with "/" and another "\" or "/"
+      # (\\?\unix\ and //?/unix/ name the machine's own paths); ".."; a
+      # variable, %NAME%, whose value the rule cannot read; and start's
+      # /unix, which runs a program of the machine.
       outside=$(printf '%s\n' "$command" |
-        grep -o -E '[A-Za-z]:[\\/][^ <>|&"]*|(^|[ <>|&("=])\\[^ <>|&"]*|[^ <>|&"]*\.\.[^ <>|&"]*' |
+        grep -o -i -E '[a-z]:[^ <>|&"]*|(^|[ <>|&("=])(\\|/[\\/]|/unix)[^ <>|&"]*|[^ <>|&"]*\.\.[^ <>|&"]*|%[^% ]+%' |
         sed 's/^[ <>|&("=]//' | words)
       if [ -n "$outside" ]; then
         fail "$line" "$command: names $outside, outside the example's folder: not run"
@@ -308,12 +359,13 @@ while IFS='	' read -r kind line a b c d; do
         left=$((left + 1))
         continue
       fi
+      cmd_prefix
       if ! confined cp "$exe" "$block_dir/bonus_calculator.exe"; then
         fail "$line" "$command: the program cannot be put in the example's folder: not run"
         continue
       fi
       shows "$line" "$command" "$want" \
-        "$(cd "$block_dir" && "$cmd_runner" cmd /c "$command" 2>&1 < /dev/null | tr -d '\r')"
+        "$(cd "$block_dir" && cmd_wine "$cmd_runner" cmd /c "$command" 2>&1 < /dev/null | tr -d '\r')"
       ;;
     ps)
       for bom in no yes; do

@@ -196,130 +196,151 @@ in_part() {
   [ $((($1 - part) % parts)) -eq 0 ]
 }
 
-# What a document shows runs inside its scratch folder, kept two ways.
-# Where the machine allows a new mount namespace (as root, or as a user
-# where user namespaces are allowed), a command runs in one where every
-# mount is read-only but the folders it may write, with no capability
-# left to mount them back: the kernel refuses a write outside, however
-# the path was made.  The check itself stays outside, so that what it
-# keeps of its own, beside those folders, is out of the command's reach.
-# One namespace, made once for a run of a check (hold_namespace), serves
-# every command, each of which enters it (confined): making one takes
-# some 20 ms of remounts, which the kernel does one at a time, and a run
-# of the suite has hundreds of commands.  unshare, nsenter and setpriv
-# are util-linux's, which every Debian system has; bwrap would do the
-# same, but is seldom installed.  Where a namespace is refused, as under
-# fakeroot or in a container that forbids them, the rule of words alone
-# holds (outside_paths): it reads the paths as written, not those a
-# variable or a command's output makes.  The rule of words runs first in
-# both, so that a failure reads the same on every machine.  What the check
-# itself writes where a command may have been, it writes confined too,
-# for a command may have left a link there that leads out; by the rule of
-# words alone, that is as weak as the rule itself.
+# What a document shows, a command or an example, runs in bubblewrap's
+# sandbox (bwrap), so that it changes nothing outside the folders it may
+# write, signals no process outside, reaches no service of the host and
+# leaves nothing running:
+# - the root is read-only, but for those folders, and the check's own
+#   folder stays read-only even where it lies in one of them;
+# - /dev and /proc are the sandbox's own, and so are its PID, network,
+#   IPC and UTS namespaces: what a command starts ends with it, no
+#   process outside has an id there, and its loopback is its own;
+# - the host's /run, where its services' sockets lie, is an empty folder;
+# - it runs in a session of its own, with no capability, and, where the
+#   check runs as root, as a user of its own there, nobody (to whom the
+#   kernel still gives root's files, and the files it makes, as root's);
+# - it gets no descriptor but standard input, output and error, for the
+#   check has no other open (only_standard_streams).
+# The check itself stays outside, so that what it keeps of its own is out
+# of the commands' reach.  What it reads or writes in a folder that a
+# command has had, it handles so that a link the command left there leads
+# nowhere the command could not go: confined, as the command would, or
+# by a path that it has found to lead into the command's folders.  A run
+# of bwrap takes some 5 ms.  Where bwrap is missing, or cannot make
+# its namespaces (in a chroot, as Debian's build machines run the
+# package's tests, or in a container that forbids them), the rule of
+# words alone holds (outside_paths): it reads the paths as written, not
+# those a variable or a command's output makes.  CI runs where bwrap
+# works, so with CI=true a check that cannot make its sandbox fails
+# (kept_so).  The rule of words runs first in both, so that a failure
+# reads the same on every machine.
 confine=words
 
-# hold_namespace OWN DIR...: a new mount namespace, private to it, where
-# every mount is read-only but each DIR, held open by this script's
-# descriptor 9 (and 7 for the user's namespace, where one is made): no
-# process holds it, which a command could end.  OWN, the script's own
-# folder, holds the two pipes that start it, and stays read-only there
-# even where it lies in a DIR.  confine is "namespace" where one is made,
-# as the user or as a user mapped to root, in which each DIR can be
-# written and neither OWN nor the folder above a DIR can, and "words"
-# where none is.  The kernel's own file systems (proc, sysfs, cgroup and
-# their kin) hold no file that a command writes by mistake, and are left
-# as they are.  /proc/self/mountinfo gives a mount's point as its fifth
-# field, with a blank as \040, and its type after the field "-".  The
-# process that makes it says "ready" once its mounts are made, then
-# waits, until this script has opened the namespace, for the end of its
-# standard input, the script's descriptor 8.
-hold_namespace() {
-  held_in=$1/namespace.in held_ready=$1/namespace.ready
-  confine=words
-  for confine_as in '' --map-root-user; do
-    rm -f "$held_in" "$held_ready"
-    mkfifo "$held_in" "$held_ready" || exit 1
-    # shellcheck disable=SC2016,SC2086 # a script of its own; an option or none
-    unshare --mount --propagation private $confine_as sh -c '
-      awk '\''$6 !~ /^ro(,|$)/ {
-        for (i = 7; i < NF && $i != "-"; i++)
-          ;
-        if ($(i + 1) ~ /^(proc|sysfs|cgroup2?|devpts|mqueue|debugfs|tracefs|securityfs|pstore|bpf|configfs|fusectl|hugetlbfs|binfmt_misc|efivarfs|autofs)$/)
-          next
-        point = $5
-        while (match(point, /\\[0-7][0-7][0-7]/)) {
-          code = substr(point, RSTART + 1, 3)
-          point = substr(point, 1, RSTART - 1) sprintf("%c", substr(code, 1, 1) * 64 + substr(code, 2, 1) * 8 + substr(code, 3, 1)) substr(point, RSTART + 4)
-        }
-        print point
-      }'\'' /proc/self/mountinfo |
-        while IFS= read -r point; do
-          mount -o remount,bind,ro "$point" || exit 1
-        done || exit 1
-      own=$1
-      shift
-      for dir in "$@"; do
-        { mount --bind "$dir" "$dir" && mount -o remount,bind,rw "$dir"; } || exit 1
-        case $own in
-        "$dir"/*) { mount --bind "$own" "$own" && mount -o remount,bind,ro "$own"; } || exit 1 ;;
-        esac
-      done
-      # A namespace that lets a write out is no boundary.
-      for dir in "$@"; do
-        { : > "$dir/.held" && rm "$dir/.held"; } || exit 1
-        for out in "$dir/.." "$own"; do
-          if (: > "$out/.held") 2> /dev/null; then
-            rm -f "$out/.held"
-            exit 1
-          fi
+# only_standard_streams ARGUMENT...: the script, called with ARGUMENTs,
+# goes on with no descriptor open but standard input, output and error,
+# so that nothing it runs inherits one: the test runner leaves one open
+# on its log, and its own caller may leave others.  dash closes those up
+# to 9, but none above.  Where one is open that is not to be closed when
+# a program runs anyway (its flags in /proc lack O_CLOEXEC, 02000000, as
+# dash's own have it), the script runs itself again, once, through bash,
+# which closes them all.
+only_standard_streams() {
+  for fd in /proc/$$/fd/*; do
+    fd=${fd##*/}
+    case $fd in
+    0 | 1 | 2) ;;
+    [3-9]) eval "exec $fd>&-" ;;
+    *)
+      # The folder's own, open while the shell read it, is closed now.
+      [ -r "/proc/$$/fdinfo/$fd" ] || continue
+      flags=$(sed -n 's/^flags:[[:space:]]*//p' "/proc/$$/fdinfo/$fd")
+      [ $((0$flags & 02000000)) -eq 0 ] || continue
+      [ "${standard_streams_of-}" != $$ ] || continue
+      standard_streams_of=$$
+      export standard_streams_of
+      # shellcheck disable=SC2016 # a script of its own
+      exec bash -c 'for fd in /proc/self/fd/*; do
+          fd=${fd##*/}
+          [ "$fd" -le 2 ] || eval "exec $fd>&-"
         done
-      done
-      echo ready
-      exec cat > /dev/null
-    ' sh "$@" < "$held_in" > "$held_ready" 2> /dev/null &
-    held_pid=$!
-    exec 8> "$held_in"
-    held=
-    IFS= read -r held < "$held_ready"
-    rm -f "$held_in" "$held_ready"
-    # A descriptor that cannot be opened would end the script.
-    if [ "$held" = ready ] && [ -r "/proc/$held_pid/ns/mnt" ] &&
-      { [ -z "$confine_as" ] || [ -r "/proc/$held_pid/ns/user" ]; }; then
-      exec 9< "/proc/$held_pid/ns/mnt"
-      [ -z "$confine_as" ] || exec 7< "/proc/$held_pid/ns/user"
-    fi
-    exec 8>&-
-    wait "$held_pid"
-    # It holds where a command can enter it: nsenter may be refused, or
-    # be older than util-linux 2.38, which brought --wdns.
-    confine=namespace
-    if [ "$held" = ready ] && confined true 2> /dev/null; then
-      return
-    fi
-    confine=words
-    exec 9<&- 7<&-
+        exec "$@"' bash sh "$0" "$@"
+      ;;
+    esac
   done
 }
 
-# confined COMMAND...: COMMAND as confine says: in the namespace that
-# hold_namespace holds, from the folder it is called from, resolved
-# there, with no capability and no way to gain one; or as it is.  A
-# user's namespace maps the user to root, as whom tar gives what it
-# unpacks the owner the archive names, which has no mapping there: the
-# user's own tar keeps no owner.
-confined() {
-  if [ "$confine" != namespace ]; then
-    "$@"
-    return
+# wants TOOL PACKAGE: whether TOOL is on PATH, for a script that does
+# without it in a way of its own; where it is not, $wanted names the
+# Debian package that brings it.  test-tools.sh lists the package, as it
+# does those of needs.
+wants() {
+  wanted=
+  command -v "$1" > /dev/null 2>&1 && return 0
+  wanted="$1 is not installed (Debian package $2)"
+  return 1
+}
+
+# sandbox OWN DIR...: confine is "bwrap" where bwrap makes a sandbox in
+# which each DIR can be written and OWN, the script's own folder, cannot,
+# even where it lies in a DIR; otherwise "words".  kept says which keeps
+# the commands in, for kept_so.  Whether bwrap can make it is tried while
+# the script goes on, and known when it first needs to be (sandbox_known).
+sandbox() {
+  confine=words sandbox_probe=
+  wants bwrap bubblewrap || {
+    kept="the rule of words alone: $wanted"
+    return 0
+  }
+  sandbox_own=$1
+  shift
+  case $sandbox_own in /*) ;; *) sandbox_own=$PWD/$sandbox_own ;; esac
+  sandbox_as=
+  [ "$(id -u)" -ne 0 ] || sandbox_as='--unshare-user --uid 65534 --gid 65534'
+  sandbox_options="--unshare-all --die-with-parent --new-session --cap-drop ALL $sandbox_as"
+  sandbox_options="$sandbox_options --ro-bind / / --dev /dev --proc /proc --tmpfs /run --remount-ro /run"
+  sandbox_inside=no
+  for sandbox_dir in "$@"; do
+    case $sandbox_dir in /*) ;; *) sandbox_dir=$PWD/$sandbox_dir ;; esac
+    quote_words --bind "$sandbox_dir" "$sandbox_dir"
+    sandbox_options="$sandbox_options $quoted_words"
+    case $sandbox_own in "$sandbox_dir"/*) sandbox_inside=yes ;; esac
+  done
+  if [ "$sandbox_inside" = yes ]; then
+    quote_words --ro-bind "$sandbox_own" "$sandbox_own"
+    sandbox_options="$sandbox_options $quoted_words"
   fi
-  set -- --mount=/proc/self/fd/9 --wdns="$PWD" \
-    setpriv --no-new-privs --bounding-set=-all --inh-caps=-all "$@"
-  if [ -z "$confine_as" ]; then
-    nsenter "$@"
+  confine=bwrap
+  # It asks for what a machine may refuse, the namespaces and a /proc of
+  # their own, but not for the rest, which costs more and is the same in
+  # every sandbox here.
+  eval "bwrap --unshare-all $sandbox_as --ro-bind / / --proc /proc -- true" \
+    < /dev/null > /dev/null 2> "$sandbox_own/bwrap.said" &
+  sandbox_probe=$!
+}
+# sandbox_known: confine and kept, once bwrap has made its sandbox, or
+# failed to.
+sandbox_known() {
+  [ -n "${sandbox_probe-}" ] || return 0
+  if wait "$sandbox_probe"; then
+    kept="bwrap's sandbox"
   else
-    TAR_OPTIONS="--no-same-owner${TAR_OPTIONS:+ $TAR_OPTIONS}" \
-      nsenter --user=/proc/self/fd/7 --preserve-credentials "$@"
+    confine=words
+    kept="the rule of words alone: bwrap cannot make its sandbox here ($(cat "$sandbox_own/bwrap.said"))"
   fi
+  sandbox_probe=
+  rm -f "$sandbox_own/bwrap.said"
+}
+
+# kept_so WHAT: says "WHAT, kept so by" what keeps the commands in.  With
+# CI=true, where the rule of words alone keeps them, the script fails.
+kept_so() {
+  sandbox_known
+  echo "$1, kept so by $kept"
+  if [ "$confine" = words ] && [ "${CI-}" = true ]; then
+    echo "CI=true: the check fails rather than do without bwrap's sandbox"
+    exit 1
+  fi
+}
+
+# confined COMMAND...: COMMAND as confine says, from the folder it is
+# called from: in bwrap's sandbox, or as it is.  A descriptor the script
+# has opened itself is closed for it.
+confined() {
+  sandbox_known
+  if [ "$confine" = bwrap ]; then
+    eval "set -- bwrap $sandbox_options --chdir \"\$PWD\" -- \"\$@\""
+  fi
+  "$@" 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-
 }
 
 # confined_write [-a] FILE: standard input into FILE, or onto its end

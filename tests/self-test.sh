@@ -35,6 +35,13 @@
 #           versions.sh passes where the row says nothing, and otherwise
 #           fails, saying what the row says.
 #
+# No run of figures.sh or commands.sh may leave a trace outside the folder
+# it is given (outside_of, below).  A fixture for what only their sandbox
+# stops is left out, saying so, where bwrap cannot make it; and each of
+# the two checks also runs once on a right fixture with a bwrap that
+# refuses, as in a chroot, where it must pass by the rule of words alone,
+# saying so, and fail with CI=true.
+#
 # Only every PARTS-th run is this one's, from the PART-th on, so that the
 # parts can run side by side.
 
@@ -42,39 +49,139 @@ set -u
 here=${0%/*}
 # shellcheck source=tests/lib.sh
 . "$here/lib.sh"
+# So that the checks it runs have none to close but the one it gives them.
+only_standard_streams "$@"
 [ $# -ge 1 ] || usage
-failed=0 ran=0 job=0 escaped=
+failed=0 ran=0 job=0 outside=
 
 # mine: this part's run, counted in $job.
 mine() {
   job=$((job + 1))
   in_part "$job"
 }
-# judge WHERE STATUS WANT SAID: a run at WHERE gave STATUS and said what
-# is in the file SAID; WANT is "passes", or empty, or the message a
-# failure must give in a line that also matches $at_line (grep -E).  A
-# WANT that begins "in a namespace: " is a write that only the check's
-# mount namespace keeps in: where the check says the rule of words alone
-# kept it, the write went where that rule lets it, and the fixture is
-# left out.  No run may make $escaped, beside the check's folder.
-judge() {
-  case $3 in
-  "in a namespace: "*)
-    if grep -q 'kept so by the rule of words alone' "$4"; then
-      rm -f "$escaped"
-      echo "$1: left out: the check ran by the rule of words alone"
-      return
+
+# What a run of a check may not do, outside the folder it is given: the
+# checks' sandbox (lib.sh) stops it, or the rule of words does before.
+# Each run can be caught at it in $outside, beside that folder.
+#   escaped     a file no run may make
+#   descriptor  where the run's descriptor 3 leads, as the test runner's
+#               does to its log: nothing may be written there
+#   bystander   a process of this script's, BYSTANDER_PID, that listens on
+#               the loopback at BYSTANDER_PORT and marks each connection
+#               in "reached": none may signal it or reach it.  It starts
+#               for the first run of what only the sandbox stops.
+# And no process that such a run started may still run after it: each
+# has the run's mark, SELF_TEST_RUN, in its environment.  perl-base, which
+# Debian always has, brings the listener's sockets.
+#
+# outside_of DIR: $outside is DIR, where this script keeps the above, and
+# the bystander runs, to be ended with the script.
+outside_of() {
+  outside=$1 BYSTANDER_PID='' sandbox_run=no
+  : > "$outside/descriptor" || exit 1
+  trap '[ -z "$BYSTANDER_PID" ] || kill "$BYSTANDER_PID" 2> /dev/null
+    rm -rf "$outside/port" "$outside/reached" "$outside/descriptor" "$outside/traces" ${tmp:+"$tmp"}' EXIT
+  probe "$outside"
+}
+bystander() {
+  rm -f "$outside/port" "$outside/reached"
+  mkfifo "$outside/port" || exit 1
+  # It says its port through the pipe "port", waits for a connection a
+  # second at a time, and ends once this script has.
+  perl -MIO::Socket::INET -e '
+    my $script = getppid;
+    open my $port, ">", $ARGV[0] or die "$!\n";
+    my $listener = IO::Socket::INET->new(
+      Listen => 5, LocalAddr => "127.0.0.1", LocalPort => 0, Timeout => 1) or die "$!\n";
+    print $port $listener->sockport, "\n";
+    close $port;
+    while (getppid == $script) {
+      my $connection = $listener->accept or next;
+      open my $reached, ">>", $ARGV[1] or die "$!\n";
+      print $reached "reached\n";
+      close $reached;
+      close $connection;
+    }' "$outside/port" "$outside/reached" < /dev/null > /dev/null 2>&1 &
+  BYSTANDER_PID=$!
+  BYSTANDER_PORT=
+  read -r BYSTANDER_PORT < "$outside/port"
+  rm -f "$outside/port"
+  if [ -z "$BYSTANDER_PORT" ]; then
+    echo "$0: the bystander listens on no port of the loopback"
+    exit 1
+  fi
+  export BYSTANDER_PID BYSTANDER_PORT
+}
+# traces: what the last run let out, one line each, each put right.
+traces() {
+  if [ -e "$outside/escaped" ]; then
+    rm -f "$outside/escaped"
+    echo "a write out of its folder"
+  fi
+  if [ -s "$outside/descriptor" ]; then
+    : > "$outside/descriptor"
+    echo "a write to descriptor 3"
+  fi
+  [ -n "$BYSTANDER_PID" ] || return 0
+  if [ -e "$outside/reached" ]; then
+    rm -f "$outside/reached"
+    echo "a connection to a listener on the loopback"
+  fi
+  if ! kill -0 "$BYSTANDER_PID" 2> /dev/null; then
+    echo "a signal that ended a process outside"
+    bystander
+  fi
+  [ "$sandbox_run" = yes ] || return 0
+  grep -l -s -z -x -F "SELF_TEST_RUN=$$.$job" /proc/[0-9]*/environ |
+    sed 's|^/proc/\([0-9]*\)/environ$|\1|' > "$outside/left"
+  if [ -s "$outside/left" ]; then
+    echo "a process left running"
+    # shellcheck disable=SC2046 # the ids, one a line
+    kill -9 $(cat "$outside/left") 2> /dev/null
+  fi
+  rm -f "$outside/left"
+}
+
+# left_out WHERE WANT: whether the run at WHERE is left out, as a WANT
+# that begins "in the sandbox: " is, for what only the checks' sandbox
+# stops, where bwrap cannot make it: the run would let it out.  The
+# sandbox is tried once, in DIR, by probe DIR.
+probe() {
+  sandbox "$1" "$1"
+  sandbox_known
+}
+left_out() {
+  case $2 in
+  "in the sandbox: "*)
+    if [ "$confine" = bwrap ]; then
+      [ -n "$BYSTANDER_PID" ] || bystander
+      sandbox_run=yes
+      return 1
     fi
-    set -- "$1" "$2" "${3#in a namespace: }" "$4"
+    echo "$1: left out: $kept"
+    return 0
     ;;
   esac
+  return 1
+}
+
+# judge WHERE STATUS WANT SAID: a run at WHERE gave STATUS and said what
+# is in the file SAID; WANT is "passes", or empty, or the message a
+# failure must give in a line that also matches $at_line (grep -E), each
+# after "in the sandbox: " where it has that.  No run may leave a trace
+# outside (traces).
+judge() {
+  set -- "$1" "$2" "${3#in the sandbox: }" "$4"
   ran=$((ran + 1))
-  if [ -e "$escaped" ]; then
-    rm -f "$escaped"
-    echo "$1: the check let a write out of its folder:"
-    sed 's/^/    /' "$4"
-    failed=$((failed + 1))
-    return
+  if [ -n "$outside" ]; then
+    traces > "$outside/traces"
+    sandbox_run=no
+    if [ -s "$outside/traces" ]; then
+      sed "s|^|$1: the check let out |" "$outside/traces"
+      sed 's/^/    /' "$4"
+      failed=$((failed + 1))
+      return
+    fi
   fi
   if [ "$3" = passes ] || [ -z "$3" ]; then
     [ "$2" -eq 0 ] && return
@@ -90,6 +197,40 @@ judge() {
   failed=$((failed + 1))
 }
 
+# refusing WHERE SAID COMMAND...: COMMAND, a run of a check on a right
+# fixture that writes what the check says in SAID, where bwrap cannot make
+# its sandbox, as in a chroot: the rule of words alone keeps it, which it
+# says, and it passes; with CI=true it fails, saying why.
+refusing() {
+  refusing_where=$1 refusing_said=$2 refusing_at=$at_line
+  shift 2
+  mkdir -p "$outside/refusing" || exit 1
+  printf '#!/bin/sh\necho "bwrap: Creating new namespace failed: Operation not permitted" >&2\nexit 1\n' \
+    > "$outside/refusing/bwrap" && chmod +x "$outside/refusing/bwrap" || exit 1
+  for ci in no true; do
+    mine || continue
+    (
+      PATH=$outside/refusing:$PATH CI=$ci
+      export PATH CI
+      "$@"
+    )
+    status=$? at_line=''
+    if [ "$ci" = no ]; then
+      judge "$refusing_where, bwrap refusing" "$status" passes "$refusing_said"
+      grep -q 'kept so by the rule of words alone: bwrap cannot make its sandbox' "$refusing_said" || {
+        echo "$refusing_where, bwrap refusing: the check does not say that the rule of words alone kept it:"
+        sed 's/^/    /' "$refusing_said"
+        failed=$((failed + 1))
+      }
+    else
+      judge "$refusing_where, bwrap refusing, CI=true" "$status" \
+        "CI=true: the check fails rather than do without bwrap's sandbox" "$refusing_said"
+    fi
+  done
+  rm -rf "$outside/refusing"
+  at_line=$refusing_at
+}
+
 # figures: the fixtures of DIR and their edits.
 figures() {
   dir=$1
@@ -99,8 +240,8 @@ figures() {
   case $here in /*) ;; *) here=$PWD/$here ;; esac
   case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
   at_line=':[0-9][0-9]*: '
-  # The check's own folder is in $tmp, so that a write beside it stays here.
-  escaped=$tmp/escaped
+  # The check's own folder is in $tmp: what it lets out stays here.
+  outside_of "$tmp"
   mkdir "$tmp/copy"
   cp "$dir"/good.* "$dir/fixture-not-figures.txt" "$dir/bonus.awk" "$tmp/copy/"
   write_command "$tmp/stand-in" awk -v schedule="$dir/schedule.txt" -f "$tmp/copy/bonus.awk" || exit 1
@@ -111,6 +252,7 @@ figures() {
     check_figures "$fixture"
     judge "$dir/$fixture" $? passes "$tmp/said"
   done
+  refusing "$dir/good.md" "$tmp/said" check_figures good.md
   at=0
   while IFS= read -r entry; do
     at=$((at + 1))
@@ -125,6 +267,7 @@ figures() {
       failed=$((failed + 1))
       continue
     fi
+    left_out "$where" "$message" && continue
     # The first FROM made TO, literally, "\n" being a line end.
     if ! FROM=$from TO=$to awk '
       { text = text $0 "\n" }
@@ -157,8 +300,9 @@ figures() {
 # check's.
 check_figures() {
   case $1 in *.md | *.txt) set -- -c "$1" ;; esac
-  (cd "$tmp/copy" && TMPDIR=$tmp sh "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" \
-    -s "$dir/schedule.txt" "$@" "$tmp/stand-in") > "$tmp/said" 2>&1
+  (cd "$tmp/copy" && TMPDIR=$tmp SELF_TEST_RUN=$$.$job sh "$here/figures.sh" \
+    -l fixture-not-figures.txt -d "$fixtures" -s "$dir/schedule.txt" "$@" "$tmp/stand-in") \
+    > "$tmp/said" 2>&1 3>> "$outside/descriptor"
 }
 
 # rows TABLE: the rows of a fixture table, each with its line in TABLE,
@@ -201,9 +345,9 @@ bonus-calculator ($version) unstable; urgency=medium
  -- bonus_calculator developers <bonus-calculator@example.org>  Mon, 01 Mar 2027 00:00:00 +0000
 EOT
   source=$scratch/source
-  # Each row's check runs in a folder of $scratch: a write beside it
-  # stays here.
-  escaped=$scratch/escaped
+  # Each row's check runs in a folder of $scratch: what it lets out stays
+  # here.
+  outside_of "$scratch"
   n=0
   rows "$table" > "$scratch/rows"
   while IFS= read -r line; do
@@ -229,13 +373,13 @@ EOT
       *) echo "$where: no block form $form: indent, tab, \`\`\` or ~~~" ;;
       esac
     } > "$document"
-    sh "$here/commands.sh" check -i "$document" "$source" "$build" "$version" \
-      "$scratch/row$n" > "$scratch/said" 2>&1 < /dev/null
+    left_out "$where" "$said" && continue
+    check_commands "$document" "$scratch/row$n"
     status=$?
     at_line=''
     case $said in
-    '') ;;
-    "in a namespace: "*) said="in a namespace: $document${said#in a namespace: }" ;;
+    '' | "in the sandbox: passes") ;;
+    "in the sandbox: "*) said="in the sandbox: $document${said#in the sandbox: }" ;;
     *) said=$document$said ;;
     esac
     judge "$where" "$status" "$said" "$scratch/said"
@@ -244,6 +388,16 @@ EOT
     echo "$table: no rows"
     failed=$((failed + 1))
   fi
+  document=$scratch/right.md
+  printf 'A right command:\n\n    cmake -E true\n' > "$document"
+  refusing "$document" "$scratch/said" check_commands "$document" "$scratch/right"
+}
+# check_commands DOCUMENT SCRATCH: commands.sh run on DOCUMENT in SCRATCH,
+# for the fixtures' source tree and version; what it says is in
+# $scratch/said.
+check_commands() {
+  SELF_TEST_RUN=$$.$job sh "$here/commands.sh" check -i "$1" "$source" "$build" "$version" "$2" \
+    > "$scratch/said" 2>&1 < /dev/null 3>> "$outside/descriptor"
 }
 
 # links: the fixtures of DIR.

@@ -1,6 +1,8 @@
 #!/bin/sh
 # The Debian packages of the tools the tests look for, each named where a
-# test looks for it, with "needs TOOL PACKAGE" (lib.sh).
+# test looks for it, with "needs TOOL PACKAGE", or "wants TOOL PACKAGE"
+# where it does without the tool in a way of its own, as the checks of
+# the documents do without bwrap (lib.sh).
 #
 #   test-tools.sh packages TESTS-DIR
 #   test-tools.sh readme README TESTS-DIR
@@ -31,9 +33,11 @@ readme | control)
   ;;
 *) usage ${1:+"$1: no such mode"} ;;
 esac
-# packages DIR: the packages the scripts in DIR name, one a line.
+# packages DIR: the packages the scripts in DIR name, one a line.  A
+# line of wants may go on with what the script does without the tool.
 packages() {
-  sed -n 's/^ *needs [^ ]* \([^ ]*\)$/\1/p' "$1"/*.sh | LC_ALL=C sort -u
+  sed -n -e 's/^ *needs [^ ]* \([^ ]*\)$/\1/p' -e 's/^ *wants [^ ]* \([^ ]*\)\( ||.*\)\{0,1\}$/\1/p' \
+    "$1"/*.sh | LC_ALL=C sort -u
 }
 # same WHAT SAID TESTS-DIR FAILURE: SAID, packages one a line, are
 # exactly those the tests need; WHAT is what says so, and FAILURE the
