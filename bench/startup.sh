@@ -34,8 +34,8 @@
 # judged.
 
 set -eu
-# shellcheck source=tests/lib.sh
-. "${0%/*}/../tests/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/../tests/conventions.sh"
 [ $# -ge 4 ] || usage
 spawn=$1 case=$2 table=$3
 shift 3

@@ -50,8 +50,8 @@
 # caller's umask, locale nor path reaches the bytes.
 
 set -eu
-# shellcheck source=tests/lib.sh
-. "${0%/*}/../tests/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/../tests/conventions.sh"
 
 # Each tool the release runs, and the Debian package that brings it.
 needs="cmake:cmake git:git sha256sum:coreutils tar:tar gzip:gzip

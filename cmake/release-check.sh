@@ -42,8 +42,8 @@
 #   says why.
 
 set -eu
-# shellcheck source=tests/lib.sh
-. "${0%/*}/../tests/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/../tests/conventions.sh"
 # The tools of the Debian package's check, then diffoscope.
 needs="autopkgtest:autopkgtest mmdebstrap:mmdebstrap"
 if [ "${1-}" = --needs ]; then

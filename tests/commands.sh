@@ -52,13 +52,14 @@
 #                  the tarball is packed from, each command's output and
 #                  the lists of what the steps put in place
 #
-# A command runs in SCRATCH alone, as a user runs it (lib.sh).  One that
-# names a path outside, each simple command of its line read alone,
-# fails before it runs, but for the absolute paths of a command run as
-# root, which sudo takes below root/.  Where bwrap can make its sandbox,
-# a command runs in it, where nothing but SCRATCH, less check/, can be
-# written at all, and what it starts ends with it; an install not run as
-# root into the system's folders fails, as it does for a user.
+# A command runs in SCRATCH alone, as a user runs it
+# (document-checks.sh).  One that names a path outside, each simple
+# command of its line read alone, fails before it runs, but for the
+# absolute paths of a command run as root, which sudo takes below root/.
+# Where bwrap can make its sandbox, a command runs in it, where nothing
+# but SCRATCH, less check/, can be written at all, and what it starts
+# ends with it; an install not run as root into the system's folders
+# fails, as it does for a user.
 #
 # How each command is taken, by its form:
 #
@@ -129,8 +130,10 @@
 
 set -u
 here=${0%/*}
-# shellcheck source=tests/lib.sh
-. "$here/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "$here/conventions.sh"
+# shellcheck source=tests/document-checks.sh
+. "$here/document-checks.sh"
 only_standard_streams "$@"
 c_locale
 # The programs whose commands, written inline, -i reads: those that run
@@ -322,7 +325,7 @@ chmod +x "$own/bin/sudo"
 stand_in "$scratch/source"
 
 # Where the commands may write: SCRATCH, but for what the check keeps of
-# its own there (lib.sh).
+# its own there (document-checks.sh).
 sandbox "$own" "$scratch"
 
 # tree: every path below root/, one a line, sorted.  find follows no
@@ -340,10 +343,10 @@ bad() {
   printf '%s:%s: %s\n' "$document" "$line" "$*"
   fail=1
 }
-# run DIR: run $command in DIR, as shown, its output in $own/out.
-# It runs in the scratch folder alone (lib.sh): a path it
-# names outside fails before anything runs, each simple command of the
-# line read alone; the absolute paths of one run as root (sudo) are the
+# run DIR: run $command in DIR, as shown, its output in $own/out.  It
+# runs in the scratch folder alone (document-checks.sh): a path it names
+# outside fails before anything runs, each simple command of the line
+# read alone; the absolute paths of one run as root (sudo) are the
 # machine's, below root/.  What a command removes must be what the steps
 # have put in place.
 run() {

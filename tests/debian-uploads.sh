@@ -19,8 +19,10 @@
 
 set -u
 here=${0%/*}
-# shellcheck source=tests/lib.sh
-. "$here/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "$here/conventions.sh"
+# shellcheck source=tests/document-checks.sh
+. "$here/document-checks.sh"
 # So that commands.sh, which it runs, has no descriptor to close.
 only_standard_streams "$@"
 hacking=no

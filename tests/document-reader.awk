@@ -40,7 +40,8 @@
 #
 #   awk -v format=markdown|roff|text|control -f document-reader.awk DOCUMENT
 #
-# The formats are named in lib.sh's read_document, which runs this.
+# The formats are named in read_document, in document-checks.sh, which
+# runs this.
 #
 # A block is what its format renders as one: in markdown, lines indented
 # by four blanks or a tab (to a column of four) after a blank line, or

@@ -34,24 +34,23 @@
 # (in <!-- --> or .\"); no example can be left out where it runs.
 #
 # DOCUMENT is named as a failure names it, and its name tells its format
-# (read_document in lib.sh); of a Debian control file, its Description
-# is read.  PROGRAM is the program, behind an
-# emulator if need be, and ORACLE exact-bonus, which runs behind the same
-# and gives the schedule, or SCHEDULE is a file of what it gives.
-# DOCUMENTS, blank-separated, are all those checked, one of which each
-# entry of LIST must name.  With -v, every number is listed with where it
-# stands.
+# (read_document in document-checks.sh); of a Debian control file, its
+# Description is read.  PROGRAM is the program, behind an emulator if
+# need be, and ORACLE exact-bonus, which runs behind the same and gives
+# the schedule, or SCHEDULE is a file of what it gives.  DOCUMENTS,
+# blank-separated, are all those checked, one of which each entry of
+# LIST must name.  With -v, every number is listed with where it stands.
 #
 # The prompts of an example, and where its commands run: all of a block
 # in order, in one scratch directory of its own, where the program is
 # also bin/bonus_calculator, as in the folder an archive unpacks to, and
 # build/default/bonus_calculator, as in a built source tree.  An example
-# after "$ " that names a path outside it, but for /dev/null and its kin,
-# fails before it runs; and where bwrap can make its sandbox, it runs in
-# it, where nothing but the examples' folders can be written at all and
-# what it starts ends with it (lib.sh).  In a Windows build, where the
-# program runs under Wine, whose server stands outside any sandbox, the
-# rule of words alone keeps it in.
+# after "$ " that names a path outside it, but for /dev/null and its
+# kin, fails before it runs; and where bwrap can make its sandbox, it
+# runs in it, where nothing but the examples' folders can be written at
+# all and what it starts ends with it (document-checks.sh).  In a
+# Windows build, where the program runs under Wine, whose server stands
+# outside any sandbox, the rule of words alone keeps it in.
 #   "$ "         sh, with a bonus_calculator on PATH that runs PROGRAM;
 #                "> " goes on with a command.
 #   "C:\...> "   Windows' cmd, with bonus_calculator.exe in the directory,
@@ -77,8 +76,10 @@
 
 set -u
 here=${0%/*}
-# shellcheck source=tests/lib.sh
-. "$here/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "$here/conventions.sh"
+# shellcheck source=tests/document-checks.sh
+. "$here/document-checks.sh"
 only_standard_streams "$@"
 cmd_runner='' platform=posix verbose=no commands_checked='' listed=$here/not-figures.txt oracle='' schedule='' documents=''
 while [ $# -gt 0 ]; do
@@ -108,12 +109,13 @@ case $oracle in /* | '') ;; *) oracle=$PWD/$oracle ;; esac
 
 temporary_dir
 # The examples' folders, and their temporary files, are below blocks/,
-# the one folder of $tmp that an example may write (lib.sh).  Under
-# Wine, a Windows program's files are opened by Wine's server, which
-# stands outside any sandbox: bwrap around Wine would confine nothing,
-# and a Windows program cannot run in a PID namespace of its own, for
-# Wine's server, outside it, takes the process ids it reports for its
-# own.  There the rule of words alone keeps an example in its folder.
+# the one folder of $tmp that an example may write (document-checks.sh).
+# Under Wine, a Windows program's files are opened by Wine's server,
+# which stands outside any sandbox: bwrap around Wine would confine
+# nothing, and a Windows program cannot run in a PID namespace of its
+# own, for Wine's server, outside it, takes the process ids it reports
+# for its own.  There the rule of words alone keeps an example in its
+# folder.
 blocks=$tmp/blocks
 mkdir "$blocks" "$blocks/tmp" || exit 1
 blocks_real=$(readlink -f -- "$blocks") || exit 1
@@ -314,7 +316,8 @@ while IFS='	' read -r kind line a b c d; do
     case $prompt in
     sh)
       # The example runs in its block's folder, and a path it names
-      # outside fails before it runs (outside_paths, in lib.sh).
+      # outside fails before it runs (outside_paths, in
+      # document-checks.sh).
       outside=$(printf '%s\n' "$command" | outside_paths 0 no)
       if [ -n "$outside" ]; then
         fail "$line" "\$ $command: names $outside, outside the example's folder: not run"

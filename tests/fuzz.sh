@@ -13,8 +13,8 @@
 # Fails on any finding, and shows the input that caused it in hex.
 
 set -u
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 [ $# -eq 5 ] || usage
 fuzzer=$1 regressions=$2 seeds=$3 scratch=$4 seconds=$5
 operands "$@"

@@ -26,8 +26,8 @@
 #     does not ask for it (a build for another processor never can).
 
 set -eu
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 c_locale
 [ $# -ge 2 ] || usage
 program=$1 commands=$2

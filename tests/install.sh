@@ -14,8 +14,8 @@
 # holds (readme-list.sh) must name exactly FILES.
 
 set -eu
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 readme=
 if [ "${1-}" = -r ]; then
   [ $# -ge 2 ] || usage "-r takes a value"

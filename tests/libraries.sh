@@ -17,8 +17,8 @@
 #      has no dynamic section: it needs nothing at all beside it
 
 set -u
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 c_locale
 [ $# -ge 3 ] || usage
 format=$1 tool=$2 program=$3 imports=${4-}

@@ -35,8 +35,10 @@
 
 set -u
 here=${0%/*}
-# shellcheck source=tests/lib.sh
-. "$here/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "$here/conventions.sh"
+# shellcheck source=tests/document-checks.sh
+. "$here/document-checks.sh"
 c_locale
 getting_it='' archives=''
 while [ $# -gt 0 ]; do

@@ -14,8 +14,8 @@
 # itself, with a "# shellcheck disable=SCnnnn" line that says why.
 
 set -u
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 case $# in 1 | 2) ;; *) usage ;; esac
 source=$1 git=${2-}
 operands "$@"

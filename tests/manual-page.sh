@@ -17,8 +17,8 @@
 #         pages are found as they were
 
 set -u
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 c_locale
 [ $# -ge 2 ] || usage
 check=$1 page=$2

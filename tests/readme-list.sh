@@ -7,8 +7,8 @@
 #   readme-list.sh README
 
 set -eu
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 [ $# -eq 1 ] || usage
 operands "$1"
 files "$1"

@@ -27,8 +27,8 @@
 
 set -u
 set -f
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 # shellcheck source=tests/verdict.sh
 . "${0%/*}/verdict.sh"
 # shellcheck source=tests/table.sh

@@ -47,8 +47,10 @@
 
 set -u
 here=${0%/*}
-# shellcheck source=tests/lib.sh
-. "$here/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "$here/conventions.sh"
+# shellcheck source=tests/document-checks.sh
+. "$here/document-checks.sh"
 # So that the checks it runs have none to close but the one it gives them.
 only_standard_streams "$@"
 [ $# -ge 1 ] || usage
@@ -61,8 +63,9 @@ mine() {
 }
 
 # What a run of a check may not do, outside the folder it is given: the
-# checks' sandbox (lib.sh) stops it, or the rule of words does before.
-# Each run can be caught at it in $outside, beside that folder.
+# checks' sandbox (document-checks.sh) stops it, or the rule of words
+# does before.  Each run can be caught at it in $outside, beside that
+# folder.
 #   escaped     a file no run may make
 #   descriptor  where the run's descriptor 3 leads, as the test runner's
 #               does to its log: nothing may be written there

@@ -17,8 +17,8 @@
 # shown, not checked.
 
 set -u
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 # shellcheck source=tests/verdict.sh
 . "${0%/*}/verdict.sh"
 wine=no

@@ -20,8 +20,8 @@
 
 set -u
 set -f
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 [ $# -ge 4 ] || usage
 set=$1
 case $set in

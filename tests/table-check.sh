@@ -8,8 +8,8 @@
 
 set -u
 set -f
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 # shellcheck source=tests/table.sh
 . "${0%/*}/table.sh"
 [ $# -eq 0 ] || usage

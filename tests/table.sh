@@ -105,8 +105,9 @@ rest_option() {
 }
 
 # row_scratch TABLE NAME: the row called NAME, read (table_row), and its
-# files (row_files) in $tmp, lib.sh's temporary_dir, which the script
-# has sourced.  With rest_unchecked -n, the rest goes unchecked.
+# files (row_files) in $tmp, made by temporary_dir of conventions.sh,
+# which the script has sourced.  With rest_unchecked -n, the rest goes
+# unchecked.
 # shellcheck disable=SC2154 # tmp is set by temporary_dir
 row_scratch() {
   table_row "$1" "$2" || exit 1

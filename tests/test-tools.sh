@@ -2,7 +2,7 @@
 # The Debian packages of the tools the tests look for, each named where a
 # test looks for it, with "needs TOOL PACKAGE", or "wants TOOL PACKAGE"
 # where it does without the tool in a way of its own, as the checks of
-# the documents do without bwrap (lib.sh).
+# the documents do without bwrap (document-checks.sh).
 #
 #   test-tools.sh packages TESTS-DIR
 #   test-tools.sh readme README TESTS-DIR
@@ -16,8 +16,8 @@
 #           the package's own run of the suite skips none
 
 set -u
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 mode=${1-}
 case $mode in
 packages)

@@ -23,8 +23,8 @@
 #          filled in
 
 set -eu
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 c_locale
 check=${1-}
 case $check in

@@ -8,8 +8,8 @@
 #   windows-texts.sh TEXT...
 
 set -u
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 [ $# -ge 1 ] || usage
 operands "$@"
 files "$@"

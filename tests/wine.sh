@@ -8,8 +8,8 @@
 # milliseconds rather than seconds.
 
 set -u
-# shellcheck source=tests/lib.sh
-. "${0%/*}/lib.sh"
+# shellcheck source=tests/conventions.sh
+. "${0%/*}/conventions.sh"
 [ $# -eq 1 ] || usage
 case $1 in
 start)
