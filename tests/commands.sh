@@ -107,13 +107,15 @@
 #                          document calls <version>; the
 #                          packages of apt-get install are test-tools.sh's
 #                          to check
-#   set PATH=...           cmd, and PowerShell's $env:Path, Environment,
-#   PowerShell lines       $folder and $path lines, which run only on
-#                          Windows: the folder each puts on PATH, or takes
-#                          off it, is the ZIP's folder, unzipped; what is
-#                          taken off PATH was put there by a step before;
-#                          $path is the user's PATH without $folder, and
-#                          what sets the user's PATH to it comes after.
+#   set PATH=...           the lines of cmd and PowerShell that put the
+#   PowerShell lines       ZIP's folder on PATH or take it off, which run
+#                          only on Windows, each of a form of
+#                          windows_path_lines below: the folder each puts
+#                          on PATH, or takes off it, is the ZIP's folder,
+#                          unzipped; what is taken off PATH was put there
+#                          by a step before; $path is the user's PATH
+#                          without $folder, and what sets the user's PATH
+#                          to it comes after.
 #                          With -w, cmd runs set PATH, with the build
 #                          installed in that folder, and then the program
 #                          from a folder that does not hold it, as
@@ -463,6 +465,111 @@ on_path() {
   rmdir "${unix%/*}" 2> /dev/null
 }
 
+# The lines that put the ZIP's folder on PATH on Windows, or take it off
+# again, which run only there: the shell, what the line does, and the
+# line, FOLDER standing for the folder it names.
+#   puts   FOLDER goes on PATH, for the window or for every new one
+#   names  $folder is FOLDER, which a step above put on PATH
+#   drops  $path is the user's PATH without $folder, named above
+#   sets   the user's PATH becomes $path, worked out above
+windows_path_lines=$(cat << 'EOF'
+cmd  puts   set PATH=%PATH%;FOLDER
+ps   puts   $env:Path += ';FOLDER'
+ps   puts   [Environment]::SetEnvironmentVariable('Path', [Environment]::GetEnvironmentVariable('Path', 'User') + ';FOLDER', 'User')
+ps   names  $folder = 'FOLDER'
+ps   drops  $path = [Environment]::GetEnvironmentVariable('Path', 'User') -split ';' | Where-Object { $_ -ne $folder }
+ps   sets   [Environment]::SetEnvironmentVariable('Path', $path -join ';', 'User')
+EOF
+)
+# windows_path_line: whether $command is one of windows_path_lines, as
+# $path_shell, $path_does and $path_folder, the folder it names; status
+# 2 where it is none, but begins with the first word of one.
+windows_path_line() {
+  path_near=no
+  while read -r path_shell path_does path_form; do
+    case $path_form in
+    *FOLDER*)
+      path_before=${path_form%%FOLDER*} path_after=${path_form#*FOLDER}
+      case $command in
+      "$path_before"*"$path_after")
+        path_folder=${command#"$path_before"}
+        path_folder=${path_folder%"$path_after"}
+        return 0
+        ;;
+      esac
+      ;;
+    "$command")
+      path_folder=
+      return 0
+      ;;
+    esac
+    [ "${command%% *}" != "${path_form%% *}" ] || path_near=yes
+  done << EOF
+$windows_path_lines
+EOF
+  [ "$path_near" = no ] || return 2
+  return 1
+}
+# path_line: the PATH line windows_path_line has read, checked.  What cmd
+# puts on PATH, it runs under Wine, outside any sandbox: one folder of
+# drive C:, where the README unzips to, and no other command, is all it
+# may hold.  A folder from elsewhere would be another than the check
+# installs the program in.  What PowerShell names is one folder, in
+# quotes of its own.
+path_line() {
+  case $path_shell:$path_folder in
+  cmd:*['&|<>^%"();']*)
+    bad "cmd: puts more than a folder on PATH: $path_folder"
+    return
+    ;;
+  cmd:*..* | cmd:[!Cc]* | cmd:?[!:]* | cmd:??[!\\]*)
+    bad "cmd: not a folder of drive C:, named from its top: $path_folder"
+    return
+    ;;
+  ps:*\'*)
+    bad "PowerShell: names more than a folder: $path_folder"
+    return
+    ;;
+  esac
+  case $path_does in
+  puts)
+    folder "$path_folder"
+    path_folders="$path_folders $path_folder"
+    if [ "$path_shell" = ps ]; then
+      echo "  PowerShell, not run: puts the ZIP's folder on PATH"
+    elif [ -n "$cmd_runner" ]; then
+      on_path "$path_folder"
+    else
+      echo "  cmd, not run outside the Windows build: puts the ZIP's folder on PATH"
+    fi
+    ;;
+  names)
+    case " $path_folders " in
+    *" $path_folder "*)
+      folder_taken=$path_folder
+      echo "  PowerShell, not run: the folder a step above put on PATH"
+      ;;
+    *) bad "$path_folder is no folder the steps above put on PATH" ;;
+    esac
+    ;;
+  drops)
+    if [ -z "$folder_taken" ]; then
+      bad "\$folder is set by no step above"
+    else
+      path_without=$folder_taken
+      echo "  PowerShell, not run: the user's PATH without \$folder, $folder_taken"
+    fi
+    ;;
+  sets)
+    if [ -z "$path_without" ]; then
+      bad "\$path is worked out by no step above"
+    else
+      echo "  PowerShell, not run: sets the user's PATH to \$path, without $path_without"
+    fi
+    ;;
+  esac
+}
+
 # What the check reads: the document, or its section.
 checked=0 examples=0 read_from=$document
 [ -z "$section" ] || read_from="$document, section \"$section\""
@@ -644,76 +751,6 @@ while IFS='	' read -r line kind shown; do
     done
     echo "  not run: it needs root and the network; its names are checked"
     ;;
-  set\ PATH=%PATH%\;*)
-    added=${command#set PATH=%PATH%;}
-    # cmd runs it under Wine, outside any sandbox: one folder of drive
-    # C:, where the README unzips to, and no other command, is all it may
-    # hold.  A folder from elsewhere would be another than the check
-    # installs the program in.
-    case $added in
-    *['&|<>^%"();']*) bad "cmd: puts more than a folder on PATH: $added" ;;
-    *..* | [!Cc]* | ?[!:]* | ??[!\\]*) bad "cmd: not a folder of drive C:, named from its top: $added" ;;
-    *)
-      folder "$added"
-      path_folders="$path_folders $added"
-      if [ -n "$cmd_runner" ]; then
-        on_path "$added"
-      else
-        echo "  cmd, not run outside the Windows build: puts the ZIP's folder on PATH"
-      fi
-      ;;
-    esac
-    ;;
-  '$env:Path += '*)
-    added=$(printf '%s\n' "$command" | sed -n "s/^\$env:Path += ';\\([^']*\\)'\$/\\1/p")
-    folder "$added"
-    path_folders="$path_folders $added"
-    echo "  PowerShell, not run: puts the ZIP's folder on PATH"
-    ;;
-  "[Environment]::SetEnvironmentVariable('Path', "*", 'User')")
-    added=$(printf '%s\n' "$command" |
-      sed -n "s/.*GetEnvironmentVariable('Path', 'User') + ';\\([^']*\\)', 'User')\$/\\1/p")
-    case $command in
-    *"\$path -join ';'"*)
-      if [ "$command" != "[Environment]::SetEnvironmentVariable('Path', \$path -join ';', 'User')" ]; then
-        bad "is no form this check knows"
-      elif [ -z "$path_without" ]; then
-        bad "\$path is worked out by no step above"
-      else
-        printf '  PowerShell, not run: sets the user'\''s PATH to $path, without %s\n' "$path_without"
-      fi
-      ;;
-    *)
-      if [ -z "$added" ]; then
-        bad "is no form this check knows"
-      else
-        folder "$added"
-        path_folders="$path_folders $added"
-        echo "  PowerShell, not run: puts the ZIP's folder on the user's PATH"
-      fi
-      ;;
-    esac
-    ;;
-  "\$folder = '"*"'")
-    taken=$(printf '%s\n' "$command" | sed "s/^\$folder = '\\(.*\\)'\$/\\1/")
-    case " $path_folders " in
-    *" $taken "*)
-      folder_taken=$taken
-      echo "  PowerShell, not run: the folder a step above put on PATH"
-      ;;
-    *) bad "$taken is no folder the steps above put on PATH" ;;
-    esac
-    ;;
-  "\$path = "*)
-    if [ "$command" != "\$path = [Environment]::GetEnvironmentVariable('Path', 'User') -split ';' | Where-Object { \$_ -ne \$folder }" ]; then
-      bad "is no form this check knows"
-    elif [ -z "$folder_taken" ]; then
-      bad "\$folder is set by no step above"
-    else
-      path_without=$folder_taken
-      printf '  PowerShell, not run: the user'\''s PATH without $folder, %s\n' "$folder_taken"
-    fi
-    ;;
   mkdir\ -p\ *\ \&\&\ build/*/*)
     # The fuzzer of the fuzz preset's build, run longer by hand: one
     # command, that build's reader on DIR, its own folder, then what it
@@ -768,7 +805,12 @@ while IFS='	' read -r line kind shown; do
     echo "  Windows only, not run: works out the ZIP's sum"
     ;;
   *)
-    bad "no check knows this command"
+    windows_path_line
+    case $? in
+    0) path_line ;;
+    2) bad "is no form of a PATH line that this check knows (windows_path_lines, in tests/commands.sh)" ;;
+    *) bad "no check knows this command" ;;
+    esac
     ;;
   esac
   checked=$((checked + 1))
