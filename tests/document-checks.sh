@@ -45,7 +45,7 @@ confine=words
 # dash's own have it), the script runs itself again, once, through bash,
 # which closes them all.
 only_standard_streams() {
-  for fd in /proc/$$/fd/*; do
+  for fd in "/proc/$$/fd/"*; do
     fd=${fd##*/}
     case $fd in
     0 | 1 | 2) ;;
