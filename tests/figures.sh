@@ -199,8 +199,10 @@ fail() {
 # ps COMMAND BOM: what the PowerShell line shows, a byte-order mark first
 # in what it pipes where BOM is yes; status 2 for a line of another form,
 # 3 for one that names a file outside the example's folder, which it does
-# not run, and 4 where the file Set-Content makes cannot be written.  The file Set-Content writes is written confined, as an
-# example's command runs.
+# not run, 4 where the file Set-Content makes cannot be written, and 5
+# where the file Get-Content reads is a link that leads outside the
+# examples' folders, which it does not read.  The file Set-Content
+# writes is written confined, as an example's command runs.
 ps() {
   prog='(\.\\)?bonus_calculator(\.exe)?'
   if printf '%s\n' "$1" | grep -Eq "^[-+]?[0-9]+ \| $prog\$"; then
@@ -221,11 +223,13 @@ ps() {
     [ -z "$(printf '%s\n' "$file" | outside_paths 0 no)" ] || return 3
     # The file may be a link an example left: it is read only where it
     # leads into the examples' folders.
+    [ -e "$block_dir/$file" ] || { echo "Get-Content: no file $file"; return; }
     content=$(readlink -f -- "$block_dir/$file")
     case $content in
-    "$blocks_real"/*) [ -f "$content" ] ;;
-    *) false ;;
-    esac || { echo "Get-Content: no file $file"; return; }
+    "$blocks_real"/*) ;;
+    *) return 5 ;;
+    esac
+    [ -f "$content" ] || { echo "Get-Content: no file $file"; return; }
     tr -d '\r' < "$content" | while IFS= read -r v; do
       printf '%s %s\n' "$v" "$(printf '%s\r\n' "$v" | feed "$2")"
     done
@@ -384,6 +388,10 @@ while IFS='	' read -r kind line a b c d; do
           ;;
         4)
           fail "$line" "PS> $command: its file cannot be written in the example's folder"
+          break
+          ;;
+        5)
+          fail "$line" "PS> $command: its file is a link that leads outside the examples' folders: not read"
           break
           ;;
         esac
