@@ -688,9 +688,11 @@ while IFS='	' read -r line kind shown; do
       found' "$changelog" > "$own/changelog"
     # Where debian/changelog has no entry for VERSION, which
     # version.news-and-changelog fails, the copy is empty and dch fails.
-    # What dch made of the copy is read as the commands see it.
-    confined_write "$copy" < "$own/changelog" || exit 1
-    if package=$(sed -n '1s/ .*//p' "$own/changelog") && run "$scratch/source"; then
+    # The copy is written, and what dch made of it read, as the commands
+    # see it.
+    if ! confined_write "$copy" < "$own/changelog"; then
+      bad "the copy of debian/changelog cannot be written in the source tree"
+    elif package=$(sed -n '1s/ .*//p' "$own/changelog") && run "$scratch/source"; then
       confined cat "$copy" > "$own/changelog" 2> /dev/null || : > "$own/changelog"
       entry=$(head -n 1 "$own/changelog")
       by=$(grep -m 1 '^ -- ' "$own/changelog" | sed 's/>.*/>/')
