@@ -38,9 +38,9 @@
 # No run of figures.sh or commands.sh may leave a trace outside the folder
 # it is given (outside_of, below).  A fixture for what only their sandbox
 # stops is left out, saying so, where bwrap cannot make it; and each of
-# the two checks also runs once on a right fixture with a bwrap that
-# refuses, as in a chroot, where it must pass by the rule of words alone,
-# saying so, and fail with CI=true.
+# the two checks also runs on a right fixture with a bwrap that refuses,
+# as in a chroot, and with no bwrap on PATH, where it must pass by the
+# rule of words alone, saying so, and fail with CI=true.
 #
 # Only every PARTS-th run is this one's, from the PART-th on, so that the
 # parts can run side by side.
@@ -81,6 +81,7 @@ mine() {
 # the bystander runs, to be ended with the script.
 outside_of() {
   outside=$1 BYSTANDER_PID='' sandbox_run=no
+  case $outside in /*) ;; *) outside=$PWD/$outside ;; esac
   : > "$outside/descriptor" || exit 1
   trap '[ -z "$BYSTANDER_PID" ] || kill "$BYSTANDER_PID" 2> /dev/null
     rm -rf "$outside/port" "$outside/reached" "$outside/descriptor" "$outside/traces" ${tmp:+"$tmp"}' EXIT
@@ -201,37 +202,76 @@ judge() {
 }
 
 # refusing WHERE SAID COMMAND...: COMMAND, a run of a check on a right
-# fixture that writes what the check says in SAID, where bwrap cannot make
-# its sandbox, as in a chroot: the rule of words alone keeps it, which it
-# says, and it passes; with CI=true it fails, saying why.
+# fixture that writes what the check says in SAID, where bwrap is missing
+# or cannot make its sandbox, as in a chroot: the rule of words alone
+# keeps it, which it says, and it passes; with CI=true it fails, saying
+# why.
 refusing() {
   refusing_where=$1 refusing_said=$2 refusing_at=$at_line
   shift 2
   mkdir -p "$outside/refusing" || exit 1
   printf '#!/bin/sh\necho "bwrap: Creating new namespace failed: Operation not permitted" >&2\nexit 1\n' \
     > "$outside/refusing/bwrap" && chmod +x "$outside/refusing/bwrap" || exit 1
-  for ci in no true; do
-    mine || continue
-    (
-      PATH=$outside/refusing:$PATH CI=$ci
-      export PATH CI
-      "$@"
-    )
-    status=$? at_line=''
-    if [ "$ci" = no ]; then
-      judge "$refusing_where, bwrap refusing" "$status" passes "$refusing_said"
-      grep -q 'kept so by the rule of words alone: bwrap cannot make its sandbox' "$refusing_said" || {
-        echo "$refusing_where, bwrap refusing: the check does not say that the rule of words alone kept it:"
-        sed 's/^/    /' "$refusing_said"
-        failed=$((failed + 1))
-      }
-    else
-      judge "$refusing_where, bwrap refusing, CI=true" "$status" \
-        "CI=true: the check fails rather than do without bwrap's sandbox" "$refusing_said"
-    fi
+  for how in refusing missing; do
+    case $how in
+    refusing) refusing_how="bwrap refusing" says="bwrap cannot make its sandbox" ;;
+    missing) refusing_how="bwrap missing" says="bwrap is not installed" ;;
+    esac
+    for ci in no true; do
+      mine || continue
+      (
+        without_bwrap "$how" "$ci"
+        "$@"
+      )
+      status=$? at_line=''
+      if [ "$ci" = no ]; then
+        judge "$refusing_where, $refusing_how" "$status" passes "$refusing_said"
+        grep -q "kept so by the rule of words alone: $says" "$refusing_said" || {
+          echo "$refusing_where, $refusing_how: the check does not say that the rule of words alone kept it, as $says:"
+          sed 's/^/    /' "$refusing_said"
+          failed=$((failed + 1))
+        }
+      else
+        judge "$refusing_where, $refusing_how, CI=true" "$status" \
+          "CI=true: the check fails rather than do without bwrap's sandbox" "$refusing_said"
+      fi
+    done
   done
-  rm -rf "$outside/refusing"
+  rm -rf "$outside/refusing" "$outside/without"
   at_line=$refusing_at
+}
+# without_bwrap HOW CI: PATH, and CI, for a run where bwrap is HOW,
+# refusing or missing.
+without_bwrap() {
+  if [ "$1" = refusing ]; then
+    PATH=$outside/refusing:$PATH
+    export PATH
+  else
+    path_without bwrap "$outside/without"
+  fi
+  CI=$2
+  export CI
+}
+# path_without TOOL DIR: PATH becomes DIR, made anew, where each program
+# of PATH is found as it is there, but TOOL, which is not: DIR holds a
+# link to each.
+path_without() {
+  rm -rf "$2" && mkdir "$2" || exit 1
+  set -f
+  IFS=:
+  for path_dir in $PATH; do
+    IFS=' 	
+'
+    set +f
+    # Where two folders hold a name, the first one's link stands.
+    [ -z "$path_dir" ] || ln -s "$path_dir"/* "$2/" 2> /dev/null
+  done
+  IFS=' 	
+'
+  set +f
+  rm -f "$2/$1"
+  PATH=$2
+  export PATH
 }
 
 # figures: the fixtures of DIR and their edits.
