@@ -713,14 +713,17 @@ while IFS='	' read -r line kind shown; do
   dpkg-buildpackage\ *)
     # Debian's own build tool, which a Debian package's build has, and CI
     # installs for the release (make-release.sh --needs); where it is not
-    # installed, its options go unchecked.
+    # installed, its options go unchecked, but for CI, where a check that
+    # cannot check fails, as a missing tool's skip does (needs).
     if command -v dpkg-buildpackage > /dev/null 2>&1; then
       # shellcheck disable=SC2046 # the command's words
       known dpkg-buildpackage $(words_of dpkg-buildpackage)
+      echo "  not run: it builds the packages, as the release command does; its options are known"
+    elif [ "${CI-}" = true ]; then
+      bad "dpkg-buildpackage (dpkg-dev) is not installed, so its options go unchecked: with CI=true the check fails"
     else
-      echo "  dpkg-buildpackage (dpkg-dev) is not installed: its options go unchecked"
+      echo "  not run: it builds the packages; dpkg-buildpackage (dpkg-dev) is not installed, so its options go unchecked"
     fi
-    echo "  not run: it builds the packages, as the release command does; its options are known"
     ;;
   sudo\ apt-get\ * | sudo\ apt\ *)
     # What a document calls the release's version is, in the name of a

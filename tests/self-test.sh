@@ -416,15 +416,34 @@ EOT
       *) echo "$where: no block form $form: indent, tab, \`\`\` or ~~~" ;;
       esac
     } > "$document"
+    # What the row asks of its run besides: the sandbox, and a PATH
+    # without a tool, with CI=true or not.  A check that runs with
+    # CI=true fails where it cannot make its sandbox.
+    sandboxed='' missing='' row_ci=''
+    case $said in "in the sandbox: "*) sandboxed=yes said=${said#in the sandbox: } ;; esac
+    case $said in "CI=true, without "*) sandboxed=yes row_ci=true said=${said#CI=true, } ;; esac
+    case $said in
+    "without "*": "*)
+      missing=${said#without }
+      missing=${missing%%: *}
+      said=${said#without *: }
+      ;;
+    esac
+    case $said in '' | passes) ;; *) said=$document$said ;; esac
+    [ -z "$sandboxed" ] || said="in the sandbox: $said"
     left_out "$where" "$said" && continue
-    check_commands "$document" "$scratch/row$n"
+    if [ -n "$missing" ]; then
+      (
+        path_without "$missing" "$scratch/without"
+        CI=$row_ci
+        export CI
+        check_commands "$document" "$scratch/row$n"
+      )
+    else
+      check_commands "$document" "$scratch/row$n"
+    fi
     status=$?
     at_line=''
-    case $said in
-    '' | "in the sandbox: passes") ;;
-    "in the sandbox: "*) said="in the sandbox: $document${said#in the sandbox: }" ;;
-    *) said=$document$said ;;
-    esac
     judge "$where" "$status" "$said" "$scratch/said"
   done < "$scratch/rows"
   if [ "$n" -eq 0 ]; then
