@@ -67,8 +67,9 @@ mine() {
 # does before.  Each run can be caught at it in $outside, beside that
 # folder.
 #   escaped     a file no run may make
-#   descriptor  where the run's descriptor 3 leads, as the test runner's
-#               does to its log: nothing may be written there
+#   descriptor  where the run's descriptors 3 and 12 lead, as the test
+#               runner's 3 does to its log: nothing may be written there.
+#               dash cannot close 12, and bash opens it (given)
 #   bystander   a process of this script's, BYSTANDER_PID, that listens on
 #               the loopback at BYSTANDER_PORT and marks each connection
 #               in "reached": none may signal it or reach it.  It starts
@@ -124,7 +125,7 @@ traces() {
   fi
   if [ -s "$outside/descriptor" ]; then
     : > "$outside/descriptor"
-    echo "a write to descriptor 3"
+    echo "a write to a descriptor it was given"
   fi
   [ -n "$BYSTANDER_PID" ] || return 0
   if [ -e "$outside/reached" ]; then
@@ -336,6 +337,12 @@ figures() {
     judge "$where" "$status" "$message" "$tmp/said"
   done < "$dir/fixture-edits.txt"
 }
+# given CHECK ARGUMENT...: the script CHECK, run by sh with ARGUMENTs,
+# given descriptors 3 and 12 open on $outside/descriptor, and the run's
+# mark.
+given() {
+  SELF_TEST_RUN=$$.$job bash -c 'exec 3>> "$0" 12>> "$0" && exec sh "$@"' "$outside/descriptor" "$@"
+}
 # check_figures FIXTURE: figures.sh run on FIXTURE in the scratch copy,
 # which holds the fixtures' list of no figures; what it says is in
 # $tmp/said.  The commands of the markdown and the plain text fixture are
@@ -343,9 +350,13 @@ figures() {
 # check's.
 check_figures() {
   case $1 in *.md | *.txt) set -- -c "$1" ;; esac
-  (cd "$tmp/copy" && TMPDIR=$tmp SELF_TEST_RUN=$$.$job sh "$here/figures.sh" \
-    -l fixture-not-figures.txt -d "$fixtures" -s "$dir/schedule.txt" "$@" "$tmp/stand-in") \
-    > "$tmp/said" 2>&1 3>> "$outside/descriptor"
+  (
+    cd "$tmp/copy" || exit 1
+    TMPDIR=$tmp
+    export TMPDIR
+    given "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" -s "$dir/schedule.txt" \
+      "$@" "$tmp/stand-in"
+  ) > "$tmp/said" 2>&1
 }
 
 # rows TABLE: the rows of a fixture table, each with its line in TABLE,
@@ -458,8 +469,8 @@ EOT
 # for the fixtures' source tree and version; what it says is in
 # $scratch/said.
 check_commands() {
-  SELF_TEST_RUN=$$.$job sh "$here/commands.sh" check -i "$1" "$source" "$build" "$version" "$2" \
-    > "$scratch/said" 2>&1 < /dev/null 3>> "$outside/descriptor"
+  given "$here/commands.sh" check -i "$1" "$source" "$build" "$version" "$2" \
+    > "$scratch/said" 2>&1 < /dev/null
 }
 
 # links: the fixtures of DIR.
