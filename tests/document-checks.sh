@@ -14,7 +14,10 @@
 #   folder stays read-only even where it lies in one of them;
 # - /dev and /proc are the sandbox's own, and so are its PID, network,
 #   IPC and UTS namespaces: what a command starts ends with it, no
-#   process outside has an id there, and its loopback is its own;
+#   process outside has an id there, and its loopback is its own.  But
+#   /proc/sys, the kernel's settings, is the machine's, read-only: in the
+#   sandbox's own /proc, a check run as root would leave them open, for
+#   the kernel gives the sandbox's user root's files;
 # - the host's /run, where its services' sockets lie, is an empty folder;
 # - it runs in a session of its own, with no capability, and, where the
 #   check runs as root, as a user of its own there, nobody (to whom the
@@ -98,7 +101,8 @@ sandbox() {
   sandbox_as=
   [ "$(id -u)" -ne 0 ] || sandbox_as='--unshare-user --uid 65534 --gid 65534'
   sandbox_options="--unshare-all --die-with-parent --new-session --cap-drop ALL $sandbox_as"
-  sandbox_options="$sandbox_options --ro-bind / / --dev /dev --proc /proc --tmpfs /run --remount-ro /run"
+  sandbox_options="$sandbox_options --ro-bind / / --dev /dev --proc /proc --ro-bind /proc/sys /proc/sys"
+  sandbox_options="$sandbox_options --tmpfs /run --remount-ro /run"
   sandbox_inside=no
   for sandbox_dir in "$@"; do
     case $sandbox_dir in /*) ;; *) sandbox_dir=$PWD/$sandbox_dir ;; esac
