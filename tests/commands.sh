@@ -52,14 +52,16 @@
 #                  the tarball is packed from, each command's output and
 #                  the lists of what the steps put in place
 #
-# A command runs in SCRATCH alone, as a user runs it
-# (document-checks.sh).  One that names a path outside, each simple
-# command of its line read alone, fails before it runs, but for the
-# absolute paths of a command run as root, which sudo takes below root/.
-# Where bwrap can make its sandbox, a command runs in it, where nothing
-# but SCRATCH, less check/, can be written at all, and what it starts
-# ends with it; an install not run as root into the system's folders
-# fails, as it does for a user.
+# A command runs in SCRATCH alone, as a user runs it.  One that names a
+# path outside, each simple command of its line read alone, fails before
+# it runs, but for the absolute paths of a command run as root, which
+# sudo takes below root/.  Where bwrap can make its sandbox, a command
+# runs in it: no file but those of SCRATCH, less check/, can be written,
+# no process outside signalled and no service of the machine reached but
+# through a FIFO or a socket that lies outside /run, and what it starts
+# ends with it (document-checks.sh says what the sandbox keeps, and what
+# holds where there is none).  An install not run as root into the
+# system's folders fails, as it does for a user.
 #
 # How each command is taken, by its form:
 #

@@ -7,11 +7,12 @@
 # nothing.
 #
 # What a document shows, a command or an example, runs in bubblewrap's
-# sandbox (bwrap), so that it changes nothing outside the folders it may
-# write, signals no process outside, reaches no service of the host and
-# leaves nothing running:
-# - the root is read-only, but for those folders, and the check's own
-#   folder stays read-only even where it lies in one of them;
+# sandbox (bwrap), so that it changes no file outside the folders it may
+# write, signals no process outside, reaches no service of the host by
+# the network or in /run, and leaves nothing running:
+# - the root is read-only, every mount below it too, but for those
+#   folders, and the check's own folder stays read-only even where it
+#   lies in one of them;
 # - /dev and /proc are the sandbox's own, and so are its PID, network,
 #   IPC and UTS namespaces: what a command starts ends with it, no
 #   process outside has an id there, and its loopback is its own.  But
@@ -24,6 +25,12 @@
 #   kernel still gives root's files, and the files it makes, as root's);
 # - it gets no descriptor but standard input, output and error, for the
 #   check has no other open (only_standard_streams).
+# What it keeps out is files, processes and the network.  A read-only
+# mount refuses a write to a file, but not one to a FIFO, nor a
+# connection to a socket that has a path: such a one that lies outside
+# /run, in /tmp or the build tree say, is still in reach.  And what is
+# not hidden can be read.
+#
 # The check itself stays outside, so that what it keeps of its own is out
 # of the commands' reach.  What it reads or writes in a folder that a
 # command has had, it handles so that a link the command left there leads

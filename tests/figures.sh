@@ -47,10 +47,11 @@
 # build/default/bonus_calculator, as in a built source tree.  An example
 # after "$ " that names a path outside it, but for /dev/null and its
 # kin, fails before it runs; and where bwrap can make its sandbox, it
-# runs in it, where nothing but the examples' folders can be written at
-# all and what it starts ends with it (document-checks.sh).  In a
-# Windows build, where the program runs under Wine, whose server stands
-# outside any sandbox, the rule of words alone keeps it in.
+# runs in it, where no file but those of the examples' folders can be
+# written and what it starts ends with it (document-checks.sh says what
+# the sandbox keeps, and what not).  In a Windows build, where the
+# program runs under Wine, whose server stands outside any sandbox, the
+# rule of words alone keeps it in.
 #   "$ "         sh, with a bonus_calculator on PATH that runs PROGRAM;
 #                "> " goes on with a command.
 #   "C:\...> "   Windows' cmd, with bonus_calculator.exe in the directory,
