@@ -402,12 +402,20 @@ EOT
   # Each row's check runs in a folder of $scratch: what it lets out stays
   # here.
   outside_of "$scratch"
-  n=0
+  n=0 at_line=''
   rows "$table" > "$scratch/rows"
   while IFS= read -r line; do
     row "$table" "$line" || continue
     form=$word block=$rest
     document=$scratch/row$n.md
+    case $form in
+    indent | tab | inline | '```' | '~~~') ;;
+    *)
+      echo "$where: no block form $form: indent, tab, inline, \`\`\` or ~~~"
+      failed=$((failed + 1))
+      continue
+      ;;
+    esac
     # The block's lines, apart by ";;" and a blank, the blanks after it
     # an indent of the line's own.  GNU sed, as on Debian: \n in a
     # replacement is a line end.
@@ -419,12 +427,11 @@ EOT
       indent) printf '%s\n' "$lines" | sed 's/^/    /' ;;
       tab) printf '%s\n' "$lines" | sed 's/^/\t/' ;;
       inline) printf '%s\n' "$lines" | sed "s/.*/Run \`&\`./" ;;
-      '```' | '~~~')
+      *)
         echo "$form"
         printf '%s\n' "$lines"
         echo "$form"
         ;;
-      *) echo "$where: no block form $form: indent, tab, \`\`\` or ~~~" ;;
       esac
     } > "$document"
     # What the row asks of its run besides: the sandbox, and a PATH
