@@ -452,7 +452,7 @@ EOT
     left_out "$where" "$said" && continue
     if [ -n "$missing" ]; then
       (
-        path_without "$missing" "$scratch/without"
+        path_without "$missing" "$outside/without"
         CI=$row_ci
         export CI
         check_commands "$document" "$scratch/row$n"
