@@ -582,7 +582,8 @@ if [ $? -eq 3 ]; then
 fi
 kept_so "$document: the commands write in $scratch alone, but for check/"
 system=
-if [ "$confine" = words ] && [ "$(id -u)" -eq 0 ]; then
+user_id
+if [ "$confine" = words ] && [ "$uid" -eq 0 ]; then
   system=$scratch/system
   mkdir "$system" || exit 1
 fi

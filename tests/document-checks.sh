@@ -63,7 +63,10 @@ only_standard_streams() {
     *)
       # The folder's own, open while the shell read it, is closed now.
       [ -r "/proc/$$/fdinfo/$fd" ] || continue
-      flags=$(sed -n 's/^flags:[[:space:]]*//p' "/proc/$$/fdinfo/$fd")
+      flags=0
+      while read -r key value; do
+        [ "$key" != flags: ] || flags=$value
+      done < "/proc/$$/fdinfo/$fd"
       [ $((0$flags & 02000000)) -eq 0 ] || continue
       [ "${standard_streams_of-}" != $$ ] || continue
       standard_streams_of=$$
@@ -94,7 +97,10 @@ wants() {
 # which each DIR can be written and OWN, the script's own folder, cannot,
 # even where it lies in a DIR; otherwise "words".  kept says which keeps
 # the commands in, for kept_so.  Whether bwrap can make it is tried while
-# the script goes on, and known when it first needs to be (sandbox_known).
+# the script goes on, and known when it first needs to be (sandbox_known),
+# but where the caller has tried it, and says so with DOCUMENT_SANDBOX=bwrap
+# in the environment, as the self-tests do for the many checks they run:
+# were it wrong, the commands would fail, not pass.
 # shellcheck disable=SC2154 # quoted_words is set by quote_words, of conventions.sh
 sandbox() {
   confine=words sandbox_probe=
@@ -106,7 +112,8 @@ sandbox() {
   shift
   case $sandbox_own in /*) ;; *) sandbox_own=$PWD/$sandbox_own ;; esac
   sandbox_as=
-  [ "$(id -u)" -ne 0 ] || sandbox_as='--unshare-user --uid 65534 --gid 65534'
+  user_id
+  [ "$uid" -ne 0 ] || sandbox_as='--unshare-user --uid 65534 --gid 65534'
   sandbox_options="--unshare-all --die-with-parent --new-session --cap-drop ALL $sandbox_as"
   sandbox_options="$sandbox_options --ro-bind / / --dev /dev --proc /proc --ro-bind /proc/sys /proc/sys"
   sandbox_options="$sandbox_options --tmpfs /run --remount-ro /run"
@@ -122,11 +129,16 @@ sandbox() {
     sandbox_options="$sandbox_options $quoted_words"
   fi
   confine=bwrap
+  if [ "${DOCUMENT_SANDBOX-}" = bwrap ]; then
+    kept="bwrap's sandbox"
+    return 0
+  fi
   # It asks for what a machine may refuse, the namespaces and a /proc of
   # their own, but not for the rest, which costs more and is the same in
-  # every sandbox here.
-  eval "bwrap --unshare-all $sandbox_as --ro-bind / / --proc /proc -- true" \
-    < /dev/null > /dev/null 2> "$sandbox_own/bwrap.said" &
+  # every sandbox here.  Where it fails, it is asked again, for what bwrap
+  # says.
+  sandbox_try="bwrap --unshare-all $sandbox_as --ro-bind / / --proc /proc -- true"
+  eval "$sandbox_try" < /dev/null > /dev/null 2>&1 &
   sandbox_probe=$!
 }
 # sandbox_known: confine and kept, once bwrap has made its sandbox, or
@@ -137,10 +149,18 @@ sandbox_known() {
     kept="bwrap's sandbox"
   else
     confine=words
-    kept="the rule of words alone: bwrap cannot make its sandbox here ($(cat "$sandbox_own/bwrap.said"))"
+    kept="the rule of words alone: bwrap cannot make its sandbox here ($(eval "$sandbox_try" 2>&1 < /dev/null))"
   fi
   sandbox_probe=
-  rm -f "$sandbox_own/bwrap.said"
+}
+
+# user_id: $uid, the user the script runs as, read from /proc, so that
+# it costs no command.
+user_id() {
+  uid=
+  while read -r key _ uid _; do
+    [ "$key" != Uid: ] || break
+  done < /proc/self/status
 }
 
 # kept_so WHAT: says "WHAT, kept so by" what keeps the commands in.  With

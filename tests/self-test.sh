@@ -150,10 +150,14 @@ traces() {
 # left_out WHERE WANT: whether the run at WHERE is left out, as a WANT
 # that begins "in the sandbox: " is, for what only the checks' sandbox
 # stops, where bwrap cannot make it: the run would let it out.  The
-# sandbox is tried once, in DIR, by probe DIR.
+# sandbox is tried once, in DIR, by probe DIR, and each check is told
+# what it found, so that it need not try it again (DOCUMENT_SANDBOX).
 probe() {
+  DOCUMENT_SANDBOX=
   sandbox "$1" "$1"
   sandbox_known
+  DOCUMENT_SANDBOX=$confine
+  export DOCUMENT_SANDBOX
 }
 left_out() {
   case $2 in
@@ -242,8 +246,9 @@ refusing() {
   at_line=$refusing_at
 }
 # without_bwrap HOW CI: PATH, and CI, for a run where bwrap is HOW,
-# refusing or missing.
+# refusing or missing, which the check is to find for itself.
 without_bwrap() {
+  unset DOCUMENT_SANDBOX
   if [ "$1" = refusing ]; then
     PATH=$outside/refusing:$PATH
     export PATH
