@@ -262,9 +262,18 @@ windows_folder=${zip%.zip}
 # any epoch: the release's own, or a binNMU's (+b1) or an NMU's (+nmu1)
 # on top of it, as Debian makes them.
 changelog=$source/debian/changelog
-deb_version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$changelog")
+IFS= read -r deb_version < "$changelog"
+case $deb_version in
+*'('*')'*) deb_version=${deb_version#*\(} deb_version=${deb_version%%\)*} ;;
+*) deb_version='' ;;
+esac
 deb_version=${deb_version#*:}
-deb=../$(sed -n 's/^Package: *//p' "$source/debian/control" | head -n 1)_${deb_version}_amd64.deb
+deb_package=''
+while IFS= read -r field; do
+  case $field in Package:*) deb_package=${field#Package:} && break ;; esac
+done < "$source/debian/control"
+deb_package=${deb_package#"${deb_package%%[! ]*}"}
+deb=../${deb_package}_${deb_version}_amd64.deb
 # A new release is packaged for unstable, where Debian takes a new
 # upstream version in.
 release_distribution=unstable
@@ -294,7 +303,7 @@ echo "the Debian package's program" > "$root/usr/bin/bonus_calculator"
 echo "the Debian package's page" > "$root/usr/share/man/man1/bonus_calculator.1.gz"
 DESTDIR='' cmake --install "$build" --prefix "$own/pack/${tarball%.tar.gz}" > "$own/install.log" 2>&1 ||
   { cat "$own/install.log"; exit 1; }
-tar -C "$own/pack" -czf "$home/$tarball" "${tarball%.tar.gz}" || exit 1
+tar -C "$own/pack" -cf - "${tarball%.tar.gz}" | gzip > "$home/$tarball" || exit 1
 (
   cd "$home" || exit 1
   for file in $release; do
@@ -333,13 +342,17 @@ stand_in "$scratch/source"
 sandbox "$own" "$scratch"
 
 # tree: every path below root/, one a line, sorted.  find follows no
-# link, root/ itself too, which a command may have left as one.
+# link, root/ itself too, which a command may have left as one.  The
+# tree as it now stands is in $tree_now, and as it stood before the last
+# command in $tree_then.
 tree() {
-  (cd "$scratch" && find root | sed 's|^root|.|' | sort)
+  (cd "$scratch" && find root | sort)
 }
+tree_then=$own/tree.then tree_now=$own/tree.now
 tree > "$own/tree.before"
 tar -C "$home" -xzf "$home/$tarball" || exit 1
-tree | comm -13 "$own/tree.before" - | sed 's/^/unpacking the tarball	/' > "$own/made"
+tree > "$tree_now"
+comm -13 "$own/tree.before" "$tree_now" | sed 's/^/unpacking the tarball	/' > "$own/made"
 removed_any=0
 
 # bad MESSAGE: a failure of the command at $line.
@@ -354,21 +367,29 @@ bad() {
 # machine's, below root/.  What a command removes must be what the steps
 # have put in place.
 run() {
-  depth=$(printf '%s' "${1#"$scratch"}" | tr -c -d / | wc -c)
+  depth=0 below=${1#"$scratch"}
+  while :; do
+    case $below in */*) below=${below#*/} depth=$((depth + 1)) ;; *) break ;; esac
+  done
   outside=$(printf '%s\n' "$command" | outside_paths "$depth" yes)
   if [ -n "$outside" ]; then
     bad "names $outside, outside the scratch folder (a path is the machine's, below root/, only as a word of sudo): not run"
     return 1
   fi
-  tree > "$own/tree.then"
+  swap=$tree_then tree_then=$tree_now tree_now=$swap
   as_shown "$1" > "$own/out" 2>&1
   status=$?
-  tree > "$own/tree.now"
-  comm -13 "$own/tree.then" "$own/tree.now" | sed "s/^/line $line	/" >> "$own/made"
-  comm -23 "$own/tree.then" "$own/tree.now" > "$own/gone"
+  tree > "$tree_now"
+  # What it made, and what it took away, in one reading.
+  awk -v line="line $line" -v made="$own/made" -v gone="$own/gone" '
+    NR == FNR { was[$0]; next }
+    { now[$0] }
+    !($0 in was) { print line "\t" $0 >> made }
+    END { printf "" > gone; for (path in was) if (!(path in now)) print path > gone }
+  ' "$tree_then" "$tree_now"
   if [ -s "$own/gone" ]; then
     removed_any=1
-    taken=$(comm -12 "$own/gone" "$own/tree.before" | sed 's/^\.//' | words)
+    taken=$(sort "$own/gone" | comm -12 - "$own/tree.before" | sed 's/^root//' | words)
     [ -z "$taken" ] || bad "removes what the steps did not put in place: $taken"
   fi
   if [ -n "$system" ]; then
@@ -630,7 +651,8 @@ while IFS='	' read -r line kind shown; do
     set +f
     if run "$scratch/source"; then
       # A listing passes either way: what it lists tells.
-      listed=$(grep -c -E '^Total Tests: [1-9]' "$own/out")
+      listed=0
+      [ "$listings" -eq 0 ] || listed=$(grep -c -E '^Total Tests: [1-9]' "$own/out")
       if [ "$listed" -lt "$listings" ]; then
         bad "lists no test, where its selection should list some:"
         sed 's/^/  /' "$own/out"
@@ -657,6 +679,9 @@ while IFS='	' read -r line kind shown; do
         confined_write "$home/$tarball" < "$own/tarball" ||
           bad "the tarball cannot be put back as it was"
         rm -f "$own/tarball"
+        # What the command did again, on the changed tarball, the next
+        # one's tree starts from.
+        tree > "$tree_now"
         [ "$fail" -ne 0 ] ||
           echo "  ran in the download folder: the tarball is OK, and a changed one is not"
         [ "$failed_before" -eq 0 ] || fail=1
@@ -830,14 +855,15 @@ if [ "$removed_any" = 1 ]; then
   tree | comm -13 "$own/tree.before" - > "$own/left"
   while read -r path; do
     made=$(awk -F '\t' -v path="$path" '$2 == path { print $1; exit }' "$own/made")
-    printf '%s: the steps for removing it leave %s, put in place by %s\n' "$document" "${path#.}" "$made"
+    printf '%s: the steps for removing it leave %s, put in place by %s\n' "$document" "${path#root}" "$made"
     fail=1
   done < "$own/left"
 fi
 
 # Each command that runs tests fails where it finds none.  The commands
 # run again up to the last of them, none after.
-if printf '%s' "$stand_ins" | grep -q '	yes	'; then
+case $stand_ins in
+*'	yes	'*)
   echo "again, with no test:"
   stand_in "$scratch/source" no-tests
   while IFS='	' read -r line runs command; do
@@ -854,7 +880,8 @@ if printf '%s' "$stand_ins" | grep -q '	yes	'; then
 $(printf '%s' "$stand_ins" | awk -F '\t' '{ line[NR] = $0 } $2 == "yes" { last = NR }
   END { for (i = 1; i <= last; i++) print line[i] }')
 EOF
-fi
+  ;;
+esac
 echo "$read_from: $checked commands checked; $examples examples left to figures.sh"
 # A document with no command to check has lost its blocks, or is no
 # document for this check.
