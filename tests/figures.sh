@@ -119,7 +119,7 @@ temporary_dir
 # folder.
 blocks=$tmp/blocks
 mkdir "$blocks" "$blocks/tmp" || exit 1
-blocks_real=$(readlink -f -- "$blocks") || exit 1
+blocks_real=$(cd "$blocks" && pwd -P) || exit 1
 if [ "$platform" = windows ]; then
   confine=words
   kept="the rule of words alone: the program runs under Wine, whose server stands outside any sandbox"
@@ -164,7 +164,12 @@ for word in "$@"; do
 done
 for exe in "$@"; do :; done
 mkdir "$tmp/bin"
-write_command "$tmp/bin/bonus_calculator" "$@" || exit 1
+# A program of one word is linked, so that each of its runs costs one.
+if [ $# -eq 1 ]; then
+  ln -s "$(command -v "$1")" "$tmp/bin/bonus_calculator" || exit 1
+else
+  write_command "$tmp/bin/bonus_calculator" "$@" || exit 1
+fi
 PATH=$tmp/bin:$PATH
 export PATH
 i=0
@@ -183,12 +188,15 @@ else
 fi
 
 read_document "$document" > "$tmp/lines" || exit 1
-format=$(sed -n '1s/^0	[^	]*	//p' "$tmp/lines")
+IFS='	' read -r at kind format < "$tmp/lines"
+[ "$at:$kind" = 0:format ] || format=
 awk -v name="$document" -v dir="$tmp" -v listed="$listed" -v documents="$documents" \
   -v schedule="$tmp/schedule" -v commands_checked="$commands_checked" -f "$here/figures.awk" \
   "$tmp/lines" || exit 1
 
 failed=0 checked=0 left=0 examples=0 tables=0 listings=0
+nl='
+' cr=$(printf '\r')
 fail() {
   case $1 in
   *:*) printf '%s\n' "$1: $2" ;;
@@ -197,52 +205,84 @@ fail() {
   failed=$((failed + 1))
 }
 
-# ps COMMAND BOM: what the PowerShell line shows, a byte-order mark first
-# in what it pipes where BOM is yes; status 2 for a line of another form,
-# 3 for one that names a file outside the example's folder, which it does
-# not run, 4 where the file Set-Content makes cannot be written, and 5
-# where the file Get-Content reads is a link that leads outside the
-# examples' folders, which it does not read.  The file Set-Content
-# writes is written confined, as an example's command runs.
+# ps_form_of COMMAND: which of the PowerShell forms at the head COMMAND is,
+# as $ps_form, "pipe", "set", "get" or "none", and its parts: $ps_value,
+# the value it pipes, $ps_file, the file it names, and $ps_values, the
+# values Set-Content writes, each a line ending in CR LF.  The shell
+# reads it, so that a line costs no command to read.
+ps_form_of() {
+  ps_form=none ps_value='' ps_file='' ps_values=''
+  case $1 in
+  'Set-Content '*)
+    set -- "${1#Set-Content }"
+    ps_file=${1%% *}
+    case $1 in *' '*) set -- "${1#* }" ;; *) return ;; esac
+    while :; do
+      number "${1%%, *}" || return
+      ps_values=$ps_values${1%%, *}$cr$nl
+      case $1 in *', '*) set -- "${1#*, }" ;; *) break ;; esac
+    done
+    [ -z "$ps_file" ] || ps_form='set'
+    ;;
+  'Get-Content '*)
+    set -- "${1#Get-Content }"
+    ps_file=${1%% *}
+    set -- "${1#"$ps_file"}" " | ForEach-Object { \"\$_ \" + (\$_ | "
+    case $1 in "$2"*') }') ;; *) return ;; esac
+    set -- "${1#"$2"}"
+    program_name "${1%') }'}" && [ -n "$ps_file" ] && ps_form='get'
+    ;;
+  *' | '*)
+    ps_value=${1%% | *}
+    number "$ps_value" && program_name "${1#* | }" && ps_form=pipe
+    ;;
+  esac
+}
+# number WORD: WORD is a whole number, signed or not, as PowerShell reads
+# one.  program_name WORD: WORD runs the program in PowerShell.
+number() {
+  case ${1#[-+]} in '' | *[!0-9]*) return 1 ;; esac
+}
+program_name() {
+  case $1 in
+  bonus_calculator | bonus_calculator.exe | '.\bonus_calculator' | '.\bonus_calculator.exe') ;;
+  *) return 1 ;;
+  esac
+}
+# ps BOM: what the PowerShell line that ps_form_of has read shows, a
+# byte-order mark first in what it pipes where BOM is yes; status 4 where
+# the file Set-Content makes cannot be written, and 5 where the file
+# Get-Content reads is a link that leads outside the examples' folders,
+# which it does not read.  The file Set-Content writes is written
+# confined, as an example's command runs.
 ps() {
-  prog='(\.\\)?bonus_calculator(\.exe)?'
-  if printf '%s\n' "$1" | grep -Eq "^[-+]?[0-9]+ \| $prog\$"; then
-    printf '%s\r\n' "${1%% |*}" | feed "$2"
-    return 0
-  elif printf '%s\n' "$1" | grep -Eq "^Set-Content [^ ]+ [-+]?[0-9]+(, [-+]?[0-9]+)*\$"; then
-    # shellcheck disable=SC2086 # the file, then the values
-    set -- ${1#Set-Content }
-    file=$1
-    shift
-    [ -z "$(printf '%s\n' "$file" | outside_paths 0 no)" ] || return 3
-    # GNU sed, as on Debian: \n in a replacement is a line end.
-    printf '%s\n' "$*" | sed 's/, /\n/g;s/$/\r/' | confined_write "$block_dir/$file" || return 4
-  elif printf '%s\n' "$1" |
-    grep -Eq "^Get-Content [^ ]+ \| ForEach-Object \{ \"\\\$_ \" \+ \(\\\$_ \| $prog\) \}\$"; then
-    file=${1#Get-Content }
-    file=${file%% *}
-    [ -z "$(printf '%s\n' "$file" | outside_paths 0 no)" ] || return 3
+  case $ps_form in
+  pipe) feed "$1" "$ps_value$cr$nl" ;;
+  set) printf '%s' "$ps_values" | confined_write "$block_dir/$ps_file" || return 4 ;;
+  get)
     # The file may be a link an example left: it is read only where it
     # leads into the examples' folders.
-    [ -e "$block_dir/$file" ] || { echo "Get-Content: no file $file"; return; }
-    content=$(readlink -f -- "$block_dir/$file")
+    [ -e "$block_dir/$ps_file" ] || { echo "Get-Content: no file $ps_file"; return; }
+    content=$(readlink -f -- "$block_dir/$ps_file")
     case $content in
     "$blocks_real"/*) ;;
     *) return 5 ;;
     esac
-    [ -f "$content" ] || { echo "Get-Content: no file $file"; return; }
-    tr -d '\r' < "$content" | while IFS= read -r v; do
-      printf '%s %s\n' "$v" "$(printf '%s\r\n' "$v" | feed "$2")"
-    done
-  else
-    return 2
-  fi
+    [ -f "$content" ] || { echo "Get-Content: no file $ps_file"; return; }
+    while IFS= read -r v; do
+      v=${v%"$cr"}
+      printf '%s %s\n' "$v" "$(feed "$1" "$v$cr$nl")"
+    done < "$content"
+    ;;
+  esac
 }
+# feed BOM TEXT: what the program gives for TEXT, a byte-order mark first
+# where BOM is yes.
 feed() {
   if [ "$1" = yes ]; then
-    { printf '\357\273\277'; cat; } | "$program" 2>&1
+    printf '\357\273\277%s' "$2" | "$program" 2>&1
   else
-    "$program" 2>&1
+    printf '%s' "$2" | "$program" 2>&1
   fi
 }
 
@@ -259,8 +299,6 @@ shows() {
   echo "  but it gives:"
   printf '%s\n' "${4%"$nl"}" | sed 's/^/    /'
 }
-nl='
-'
 # whole FILE: $whole, FILE as it stands, its last line end too, read by
 # the shell itself: an example costs no command to read.
 whole() {
@@ -376,17 +414,18 @@ while IFS='	' read -r kind line a b c d; do
         "$(cd "$block_dir" && cmd_wine "$cmd_runner" cmd /c "$command" 2>&1 < /dev/null | tr -d '\r')"
       ;;
     ps)
+      ps_form_of "$command"
+      if [ "$ps_form" = none ]; then
+        fail "$line" "PS> $command: not one of the PowerShell forms of tests/figures.sh"
+        continue
+      fi
+      if [ -n "$ps_file" ] && [ -n "$(printf '%s\n' "$ps_file" | outside_paths 0 no)" ]; then
+        fail "$line" "PS> $command: names a file outside the example's folder: not run"
+        continue
+      fi
       for bom in no yes; do
-        got=$(ps "$command" "$bom")
+        got=$(ps "$bom")
         case $? in
-        2)
-          fail "$line" "PS> $command: not one of the PowerShell forms of tests/figures.sh"
-          break
-          ;;
-        3)
-          fail "$line" "PS> $command: names a file outside the example's folder: not run"
-          break
-          ;;
         4)
           fail "$line" "PS> $command: its file cannot be written in the example's folder"
           break
@@ -396,7 +435,7 @@ while IFS='	' read -r kind line a b c d; do
           break
           ;;
         esac
-        case $command in Set-Content*) break ;; esac
+        [ "$ps_form" != set ] || break
         shows "$line" "PS> $command (byte-order mark: $bom)" "$want" "$got"
       done
       ;;
