@@ -171,9 +171,10 @@ next_version() {
 # a line, as the list of README's section "Getting it" names them, each
 # item "- `FILE`: ..." with <version> in FILE.
 release_files() {
+  # GNU sed, as on Debian: T ends the line's script where no s matched.
   # shellcheck disable=SC2016 # markdown's backticks, not the shell's
-  sed -n '/^## Getting it/,/^## /s/^- `\([^`]*<version>[^`]*\)`: .*/\1/p' "$1" |
-    sed "s/<version>/$2/g"
+  sed -n -e '/^## Getting it/,/^## /{' -e 's/^- `\([^`]*<version>[^`]*\)`: .*/\1/' -e T \
+    -e "s/<version>/$2/g" -e p -e '}' "$1"
 }
 
 # part_of PART/PARTS: the part of a set of runs that this one makes, as
