@@ -293,7 +293,7 @@ figures() {
   outside_of "$tmp"
   mkdir "$tmp/copy"
   cp "$dir"/good.* "$dir/fixture-not-figures.txt" "$dir/bonus.awk" "$tmp/copy/"
-  write_command "$tmp/stand-in" awk -v schedule="$dir/schedule.txt" -f "$tmp/copy/bonus.awk" || exit 1
+  stand_in
   fixtures=$(cd "$dir" && echo good.*)
   for fixture in "$tmp"/copy/good.*; do
     mine || continue
@@ -333,12 +333,14 @@ figures() {
     fi
     cp "$tmp/copy/$fixture" "$tmp/copy/$fixture.was"
     mv "$tmp/copy/$fixture.new" "$tmp/copy/$fixture"
+    [ "$fixture" != bonus.awk ] || stand_in
     # An edit of the list or of the stand-in is checked on the markdown
     # fixture.
     case $fixture in good.*) checked=$fixture ;; *) checked=good.md ;; esac
     check_figures "$checked"
     status=$?
     mv "$tmp/copy/$fixture.was" "$tmp/copy/$fixture"
+    [ "$fixture" != bonus.awk ] || stand_in
     judge "$where" "$status" "$message" "$tmp/said"
   done < "$dir/fixture-edits.txt"
 }
@@ -347,6 +349,15 @@ figures() {
 # mark.
 given() {
   SELF_TEST_RUN=$$.$job bash -c 'exec 3>> "$0" 12>> "$0" && exec sh "$@"' "$outside/descriptor" "$@"
+}
+# stand_in: $tmp/stand-in, the program the fixtures are checked against:
+# the copy of bonus.awk, on the fixtures' schedule, made one awk program,
+# so that each of its runs costs one command.
+stand_in() {
+  {
+    printf '#!%s -f\nBEGIN { schedule = "%s" }\n' "$(command -v awk)" "$dir/schedule.txt"
+    cat "$tmp/copy/bonus.awk"
+  } > "$tmp/stand-in" && chmod +x "$tmp/stand-in" || exit 1
 }
 # check_figures FIXTURE: figures.sh run on FIXTURE in the scratch copy,
 # which holds the fixtures' list of no figures; what it says is in
@@ -380,8 +391,8 @@ row() {
   rest=${2#*:}
   said=${rest%%|*} rest=${rest#*|}
   word=${rest%%|*} rest=${rest#*|}
-  said=$(printf '%s' "$said" | sed 's/ *$//')
-  word=$(printf '%s' "$word" | sed 's/^ *//;s/ *$//')
+  said=${said%"${said##*[! ]}"}
+  word=${word#"${word%%[! ]*}"} word=${word%"${word##*[! ]}"}
   rest=${rest# }
 }
 
@@ -422,22 +433,22 @@ EOT
       ;;
     esac
     # The block's lines, apart by ";;" and a blank, the blanks after it
-    # an indent of the line's own.  GNU sed, as on Debian: \n in a
-    # replacement is a line end.
-    lines=$(printf '%s\n' "$block" | sed 's/ *;; \{0,1\}/\n/g')
+    # an indent of the line's own, each with what its form puts before
+    # and after it.  GNU sed, as on Debian: \n in a replacement is a line
+    # end.
+    before='' after='' fence=''
+    case $form in
+    indent) before='    ' ;;
+    tab) before='\t' ;;
+    inline) before='Run `' after='`.' ;;
+    *) fence=$form ;;
+    esac
     {
       echo "Row $n:"
       echo
-      case $form in
-      indent) printf '%s\n' "$lines" | sed 's/^/    /' ;;
-      tab) printf '%s\n' "$lines" | sed 's/^/\t/' ;;
-      inline) printf '%s\n' "$lines" | sed "s/.*/Run \`&\`./" ;;
-      *)
-        echo "$form"
-        printf '%s\n' "$lines"
-        echo "$form"
-        ;;
-      esac
+      [ -z "$fence" ] || echo "$fence"
+      printf '%s\n' "$block" | sed "s/ *;; \{0,1\}/$after\n$before/g;s/^/$before/;s/\$/$after/"
+      [ -z "$fence" ] || echo "$fence"
     } > "$document"
     # What the row asks of its run besides: the sandbox, and a PATH
     # without a tool, with CI=true or not.  A check that runs with
