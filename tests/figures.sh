@@ -194,6 +194,15 @@ awk -v name="$document" -v dir="$tmp" -v listed="$listed" -v documents="$documen
   -v schedule="$tmp/schedule" -v commands_checked="$commands_checked" -f "$here/figures.awk" \
   "$tmp/lines" || exit 1
 
+# The examples after "$ " that follow one another in a block, one run a
+# line, by their ids (run_examples).
+awk -F '\t' '
+  function flush() { if (ids != "") print ids; ids = "" }
+  $1 != "example" { next }
+  $3 != "sh" || $4 != block { flush(); block = $4 }
+  $3 == "sh" { ids = ids " " $5 }
+  END { flush() }' "$tmp/list" > "$tmp/runs" || exit 1
+
 failed=0 checked=0 left=0 examples=0 tables=0 listings=0
 nl='
 ' cr=$(printf '\r')
@@ -286,6 +295,56 @@ feed() {
   fi
 }
 
+# run_examples ID: in bwrap's sandbox, the example ID and those after it
+# in its run of $tmp/runs that have not run and that the rule of words
+# lets run, run in one sandbox, for a sandbox costs more than an example:
+# each from the block's folder, as sh -c COMMAND, its output, standard
+# error too, in $tmp/ID.got.  What each started is ended before the next
+# runs, as a sandbox of its own would end it: they run as process 2 of
+# the sandbox's PID namespace, where kill -1 reaches nothing but what the
+# examples started.  An example whose output has no end, as where one
+# ended the run, gets none, and runs alone.
+run_examples() {
+  run_ids='' run_from=$1
+  set --
+  while read -r run; do
+    run_found=no
+    for run_id in $run; do
+      [ "$run_id" != "$run_from" ] || run_found=yes
+      if [ "$run_found" = no ] || [ -e "$tmp/$run_id.got" ]; then
+        continue
+      fi
+      whole "$tmp/$run_id.cmd"
+      [ -z "$(printf '%s' "$whole" | outside_paths 0 no)" ] || continue
+      run_ids="$run_ids $run_id"
+      set -- "$@" "${whole%"$nl"}"
+    done
+    [ "$run_found" = no ] || break
+  done < "$tmp/runs"
+  [ $# -gt 0 ] || return 0
+  run_end="<figures.sh $$: the example's output ends here>"
+  run_got=$(
+    cd "$block_dir" || exit 1
+    TMPDIR=$blocks/tmp
+    export TMPDIR
+    # shellcheck disable=SC2016 # a script of its own
+    confined sh -c '[ "$$" -eq 2 ] || exit 1
+      end=$1
+      shift
+      for command; do
+        sh -c "$command" < /dev/null 2>&1
+        kill -9 -1 2> /dev/null
+        printf "%s" "$end"
+      done' sh "$run_end" "$@" < /dev/null
+    echo .
+  )
+  for run_id in $run_ids; do
+    case $run_got in *"$run_end"*) ;; *) break ;; esac
+    printf '%s' "${run_got%%"$run_end"*}" > "$tmp/$run_id.got"
+    run_got=${run_got#*"$run_end"}
+  done
+}
+
 # shows LINE WHAT WANT GOT: an example's result.
 shows() {
   checked=$((checked + 1))
@@ -358,23 +417,30 @@ while IFS='	' read -r kind line a b c d; do
     fi
     case $prompt in
     sh)
-      # The example runs in its block's folder, and a path it names
-      # outside fails before it runs (outside_paths, in
-      # document-checks.sh).
-      outside=$(printf '%s\n' "$command" | outside_paths 0 no)
-      if [ -n "$outside" ]; then
-        fail "$line" "\$ $command: names $outside, outside the example's folder: not run"
-        continue
+      # The example runs in its block's folder, with those after it in
+      # the sandbox, and a path it names outside fails before it runs
+      # (outside_paths, in document-checks.sh).
+      [ "$confine" != bwrap ] || [ -e "$tmp/$id.got" ] || run_examples "$id"
+      if [ -e "$tmp/$id.got" ]; then
+        whole "$tmp/$id.got"
+        got=$whole.
+      else
+        outside=$(printf '%s\n' "$command" | outside_paths 0 no)
+        if [ -n "$outside" ]; then
+          fail "$line" "\$ $command: names $outside, outside the example's folder: not run"
+          continue
+        fi
+        # Whole, the line ends at the end too: a mark after them keeps
+        # them.
+        got=$(
+          cd "$block_dir" || exit 1
+          TMPDIR=$blocks/tmp
+          export TMPDIR
+          confined sh -c "$command" 2>&1 < /dev/null
+          echo .
+        )
       fi
-      # Whole, the line ends at the end too: a mark after them keeps them.
       # A write that the sandbox refuses shows in what the shell says.
-      got=$(
-        cd "$block_dir" || exit 1
-        TMPDIR=$blocks/tmp
-        export TMPDIR
-        confined sh -c "$command" 2>&1 < /dev/null
-        echo .
-      )
       case $got in
       *"Read-only file system"*)
         fail "$line" "\$ $command: writes outside the examples' folders, where it may not"
