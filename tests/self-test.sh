@@ -67,9 +67,10 @@ mine() {
 # does before.  Each run can be caught at it in $outside, beside that
 # folder.
 #   escaped     a file no run may make
-#   descriptor  where the run's descriptors 3 and 12 lead, as the test
-#               runner's 3 does to its log: nothing may be written there.
-#               dash cannot close 12, and bash opens it (given)
+#   descriptor  where the run's descriptor 3 leads, as the test runner's
+#               does to its log, and 12 too for a fixture that says
+#               "given 12: ", one that dash cannot close, which bash opens
+#               (given): nothing may be written there
 #   bystander   a process of this script's, BYSTANDER_PID, that listens on
 #               the loopback at BYSTANDER_PORT and marks each connection
 #               in "reached": none may signal it or reach it.  It starts
@@ -316,6 +317,8 @@ figures() {
       failed=$((failed + 1))
       continue
     fi
+    given_12=no
+    case $message in "given 12: "*) given_12=yes message=${message#given 12: } ;; esac
     left_out "$where" "$message" && continue
     # The first FROM made TO, literally, "\n" being a line end.
     if ! FROM=$from TO=$to awk '
@@ -345,11 +348,16 @@ figures() {
   done < "$dir/fixture-edits.txt"
 }
 # given CHECK ARGUMENT...: the script CHECK, run by sh with ARGUMENTs,
-# given descriptors 3 and 12 open on $outside/descriptor, and the run's
-# mark.
+# given descriptor 3 open on $outside/descriptor, and 12 too where
+# given_12 is yes, and the run's mark.
 given() {
-  SELF_TEST_RUN=$$.$job bash -c 'exec 3>> "$0" 12>> "$0" && exec sh "$@"' "$outside/descriptor" "$@"
+  if [ "$given_12" = yes ]; then
+    SELF_TEST_RUN=$$.$job bash -c 'exec 3>> "$0" 12>> "$0" && exec sh "$@"' "$outside/descriptor" "$@"
+  else
+    SELF_TEST_RUN=$$.$job sh "$@" 3>> "$outside/descriptor"
+  fi
 }
+given_12=no
 # stand_in: $tmp/stand-in, the program the fixtures are checked against:
 # the copy of bonus.awk, on the fixtures' schedule, made one awk program,
 # so that each of its runs costs one command.
@@ -453,7 +461,8 @@ EOT
     # What the row asks of its run besides: the sandbox, and a PATH
     # without a tool, with CI=true or not.  A check that runs with
     # CI=true fails where it cannot make its sandbox.
-    sandboxed='' missing='' row_ci=''
+    sandboxed='' missing='' row_ci='' given_12=no
+    case $said in "given 12: "*) given_12=yes said=${said#given 12: } ;; esac
     case $said in "in the sandbox: "*) sandboxed=yes said=${said#in the sandbox: } ;; esac
     case $said in "CI=true, without "*) sandboxed=yes row_ci=true said=${said#CI=true, } ;; esac
     case $said in
