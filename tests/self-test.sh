@@ -480,6 +480,8 @@ EOT
         path_without "$missing" "$outside/without"
         CI=$row_ci
         export CI
+        # Without bwrap, the check is to find that for itself.
+        [ "$missing" != bwrap ] || unset DOCUMENT_SANDBOX
         check_commands "$document" "$scratch/row$n"
       )
     else
