@@ -47,9 +47,10 @@
 # build/default/bonus_calculator, as in a built source tree.  An example
 # after "$ " that names a path outside it, but for /dev/null and its
 # kin, fails before it runs; and where bwrap can make its sandbox, it
-# runs in it, where no file but those of the examples' folders can be
-# written and what it starts ends with it (document-checks.sh says what
-# the sandbox keeps, and what not).  In a Windows build, where the
+# runs in it, with the examples after it in its block, where no file but
+# those of the examples' folders can be written and what it starts ends
+# with it (run_examples; document-checks.sh says what the sandbox keeps,
+# and what not).  In a Windows build, where the
 # program runs under Wine, whose server stands outside any sandbox, the
 # rule of words alone keeps it in.
 #   "$ "         sh, with a bonus_calculator on PATH that runs PROGRAM;
