@@ -58,10 +58,10 @@
 # sudo takes below root/.  Where bwrap can make its sandbox, a command
 # runs in it: no file but those of SCRATCH, less check/, can be written,
 # no process outside signalled and no service of the machine reached but
-# through a FIFO or a socket that lies outside /run, and what it starts
-# ends with it (document-checks.sh says what the sandbox keeps, and what
-# holds where there is none).  An install not run as root into the
-# system's folders fails, as it does for a user.
+# through a FIFO or a socket that lies outside /run, /tmp and /var/tmp,
+# and what it starts ends with it (document-checks.sh says what the
+# sandbox keeps, and what holds where there is none).  An install not
+# run as root into the system's folders fails, as it does for a user.
 #
 # How each command is taken, by its form:
 #

@@ -19,7 +19,9 @@
 #   /proc/sys, the kernel's settings, is the machine's, read-only: in the
 #   sandbox's own /proc, a check run as root would leave them open, for
 #   the kernel gives the sandbox's user root's files;
-# - the host's /run, where its services' sockets lie, is an empty folder;
+# - the host's /run, where its services' sockets lie, is an empty folder,
+#   and so are /tmp and /var/tmp, where other programs keep FIFOs and
+#   sockets, but for the folders there of the check's own tree;
 # - it runs in a session of its own, with no capability, and, where the
 #   check runs as root, as a user of its own there, nobody (to whom the
 #   kernel still gives root's files, and the files it makes, as root's);
@@ -27,8 +29,8 @@
 #   check has no other open (only_standard_streams).
 # What it keeps out is files, processes and the network.  A read-only
 # mount refuses a write to a file, but not one to a FIFO, nor a
-# connection to a socket that has a path: such a one that lies outside
-# /run, in /tmp or the build tree say, is still in reach.  And what is
+# connection to a socket that has a path: such a one that lies elsewhere,
+# in the build tree or a home folder say, is still in reach.  And what is
 # not hidden can be read.
 #
 # The check itself stays outside, so that what it keeps of its own is out
@@ -117,6 +119,29 @@ sandbox() {
   sandbox_options="--unshare-all --die-with-parent --new-session --cap-drop ALL $sandbox_as"
   sandbox_options="$sandbox_options --ro-bind / / --dev /dev --proc /proc --ro-bind /proc/sys /proc/sys"
   sandbox_options="$sandbox_options --tmpfs /run --remount-ro /run"
+  # /tmp and /var/tmp, where other programs keep their FIFOs and sockets,
+  # are empty too, but for the folders there of the check's own tree:
+  # the top one there of the scripts', the build's (the folder it is run
+  # from), OWN's and each DIR's, bound back as they stand.
+  sandbox_hidden=
+  for sandbox_dir in /tmp /var/tmp; do
+    [ -d "$sandbox_dir" ] || continue
+    sandbox_hidden="$sandbox_hidden $sandbox_dir"
+    sandbox_options="$sandbox_options --tmpfs $sandbox_dir"
+  done
+  sandbox_tops=
+  for sandbox_dir in "$here" "$PWD" "$sandbox_own" "$@"; do
+    sandbox_dir=$(cd "$sandbox_dir" 2> /dev/null && pwd -P) || continue
+    for sandbox_top in $sandbox_hidden; do
+      case $sandbox_dir in "$sandbox_top"/*) ;; *) continue ;; esac
+      sandbox_rest=${sandbox_dir#"$sandbox_top"/}
+      sandbox_top=$sandbox_top/${sandbox_rest%%/*}
+      case " $sandbox_tops " in *" $sandbox_top "*) continue ;; esac
+      sandbox_tops="$sandbox_tops $sandbox_top"
+      quote_words --ro-bind "$sandbox_top" "$sandbox_top"
+      sandbox_options="$sandbox_options $quoted_words"
+    done
+  done
   sandbox_inside=no
   for sandbox_dir in "$@"; do
     case $sandbox_dir in /*) ;; *) sandbox_dir=$PWD/$sandbox_dir ;; esac
@@ -128,6 +153,9 @@ sandbox() {
     quote_words --ro-bind "$sandbox_own" "$sandbox_own"
     sandbox_options="$sandbox_options $quoted_words"
   fi
+  for sandbox_dir in $sandbox_hidden; do
+    sandbox_options="$sandbox_options --remount-ro $sandbox_dir"
+  done
   confine=bwrap
   if [ "${DOCUMENT_SANDBOX-}" = bwrap ]; then
     kept="bwrap's sandbox"
