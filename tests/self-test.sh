@@ -197,11 +197,11 @@ judge() {
     [ "$2" -eq 0 ] && return
     echo "$1: the check fails, which is wrong:"
   elif [ "$2" -eq 0 ]; then
-    echo "$1: the check passes, which should fail with \"$3\""
+    printf '%s\n' "$1: the check passes, which should fail with \"$3\""
   elif grep -F -- "$3" "$4" | grep -q -E -- "$at_line"; then
     return
   else
-    echo "$1: the check fails, but not with \"$3\" at a line:"
+    printf '%s\n' "$1: the check fails, but not with \"$3\" at a line:"
   fi
   sed 's/^/    /' "$4"
   failed=$((failed + 1))
@@ -330,7 +330,7 @@ figures() {
         if (!at) exit 1
         printf "%s", substr(text, 1, at - 1) to substr(text, at + length(from))
       }' "$dir/$fixture" > "$tmp/copy/$fixture.new"; then
-      echo "$where: $fixture has no \"$from\""
+      printf '%s\n' "$where: $fixture has no \"$from\""
       failed=$((failed + 1))
       continue
     fi
