@@ -9,7 +9,7 @@
 # What a document shows, a command or an example, runs in bubblewrap's
 # sandbox (bwrap), so that it changes no file outside the folders it may
 # write, signals no process outside, reaches no service of the host by
-# the network or in /run, and leaves nothing running:
+# the network or in /run, /tmp and /var/tmp, and leaves nothing running:
 # - the root is read-only, every mount below it too, but for those
 #   folders, and the check's own folder stays read-only even where it
 #   lies in one of them;

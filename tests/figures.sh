@@ -112,45 +112,48 @@ case $oracle in /* | '') ;; *) oracle=$PWD/$oracle ;; esac
 temporary_dir
 # The examples' folders, and their temporary files, are below blocks/,
 # the one folder of $tmp that an example may write (document-checks.sh).
-# Under Wine, a Windows program's files are opened by Wine's server,
-# which stands outside any sandbox: bwrap around Wine would confine
-# nothing, and a Windows program cannot run in a PID namespace of its
-# own, for Wine's server, outside it, takes the process ids it reports
-# for its own.  There the rule of words alone keeps an example in its
-# folder.
+# Under Wine, a Windows program's files are opened by Wine's server, so
+# that bwrap around Wine confines it only where that server runs in the
+# sandbox too: there an example runs with the Wine prefix of the check's
+# own (cmd_prefix), whose server it starts and ends, rather than the
+# build's, whose server runs outside.  The prefix and its home can be
+# written too.
 blocks=$tmp/blocks
 mkdir "$blocks" "$blocks/tmp" || exit 1
 blocks_real=$(cd "$blocks" && pwd -P) || exit 1
 if [ "$platform" = windows ]; then
-  confine=words
-  kept="the rule of words alone: the program runs under Wine, whose server stands outside any sandbox"
+  sandbox "$tmp" "$blocks" "$tmp/wine" "$tmp/home"
 else
   sandbox "$tmp" "$blocks"
 fi
 
-# cmd_prefix: the Wine prefix of the cmd examples, made for the first of
-# them, with a home of its own for the user's folders Wine links there.
-# Its drive D: is blocks/, and it maps no drive to the machine's root,
-# which Wine maps as Z: (a hardened prefix has none): a path rooted in /
-# names a file of D:.  Wine's server for it, and what an example left
-# running there, ends with the script.
+# cmd_prefix: the Wine prefix of the examples of a Windows build, made
+# for the first of them, with a home of its own for the user's folders
+# Wine links there, and for its server's folder.  Its drive D: is
+# blocks/, and it maps no drive to the machine's root, which Wine maps
+# as Z: (a hardened prefix has none): a path rooted in / names a file of
+# D:.  Wine's server for it, and what an example left running there,
+# ends with the script, or, in the sandbox, with the sandbox; the one
+# that made the prefix ends first, so that none outside serves it.
 cmd_prefix=
 cmd_prefix() {
   [ -z "$cmd_prefix" ] || return 0
   cmd_prefix=$tmp/wine
   mkdir "$cmd_prefix" "$tmp/home" || exit 1
   trap 'cmd_wine wineserver -k 2> /dev/null; rm -rf "$tmp"' EXIT
-  if ! cmd_wine wineboot --init < /dev/null > "$tmp/wineboot.log" 2>&1; then
+  sandbox_known
+  if ! { cmd_wine wineboot --init && { [ "$confine" != bwrap ] || cmd_wine wineserver -w; }; } \
+    < /dev/null > "$tmp/wineboot.log" 2>&1; then
     cat "$tmp/wineboot.log"
-    echo "$document: Wine cannot make the cmd examples' prefix"
+    echo "$document: Wine cannot make the examples' prefix"
     exit 1
   fi
   rm -f "$cmd_prefix/dosdevices/z:" && ln -s "$blocks" "$cmd_prefix/dosdevices/d:" || exit 1
 }
-# cmd_wine COMMAND...: COMMAND with the cmd examples' prefix, its home and
-# its server's folder in $tmp.
+# cmd_wine COMMAND...: COMMAND with the examples' prefix, its home and its
+# server's folder.
 cmd_wine() {
-  HOME=$tmp/home TMPDIR=$tmp WINEPREFIX=$cmd_prefix "$@"
+  HOME=$tmp/home TMPDIR=$tmp/home WINEPREFIX=$cmd_prefix "$@"
 }
 
 # The program's words, and the oracle's, behind the same emulator, as
@@ -328,6 +331,10 @@ run_examples() {
     cd "$block_dir" || exit 1
     TMPDIR=$blocks/tmp
     export TMPDIR
+    if [ "$platform" = windows ]; then
+      HOME=$tmp/home WINEPREFIX=$cmd_prefix
+      export HOME WINEPREFIX
+    fi
     # shellcheck disable=SC2016 # a script of its own
     confined sh -c '[ "$$" -eq 2 ] || exit 1
       end=$1
@@ -369,11 +376,7 @@ whole() {
   whole=$whole$whole_line
 }
 
-if [ "$platform" = windows ]; then
-  echo "$document: the examples write in $blocks alone, kept so by $kept"
-else
-  kept_so "$document: the examples write in $blocks alone"
-fi
+kept_so "$document: the examples write in $blocks alone"
 block_now=
 while IFS='	' read -r kind line a b c d; do
   case $kind in
@@ -421,7 +424,10 @@ while IFS='	' read -r kind line a b c d; do
       # The example runs in its block's folder, with those after it in
       # the sandbox, and a path it names outside fails before it runs
       # (outside_paths, in document-checks.sh).
-      [ "$confine" != bwrap ] || [ -e "$tmp/$id.got" ] || run_examples "$id"
+      if [ "$confine" = bwrap ] && [ ! -e "$tmp/$id.got" ]; then
+        [ "$platform" != windows ] || cmd_prefix
+        run_examples "$id"
+      fi
       if [ -e "$tmp/$id.got" ]; then
         whole "$tmp/$id.got"
         got=$whole.
@@ -451,16 +457,19 @@ while IFS='	' read -r kind line a b c d; do
       shows "$line" "\$ $command" "$want_whole" "${got%.}"
       ;;
     cmd)
-      # A cmd example runs under Wine, outside any sandbox, in a prefix of
-      # the check's own (cmd_prefix), where a path rooted in / is one of
-      # drive D:, the examples' folders.  From what that prefix still
-      # reaches the rule of words keeps it: a drive, such as the prefix's
-      # own C: or a change to it; a path from the root of a drive, or a
-      # device's, which begins with "\" or with "/" and another "\" or "/"
-      # (\\?\unix\ and //?/unix/ name the machine's own paths); ".."; a
-      # variable, %NAME%, whose value the rule cannot read; and start's
-      # /unix, which runs a program of the machine.
-      outside=$(printf '%s\n' "$command" |
+      # A cmd example runs under Wine, in the sandbox where there is one,
+      # in a prefix of the check's own (cmd_prefix), where a path rooted
+      # in / is one of drive D:, the examples' folders.  From what that
+      # prefix still reaches the rule of words keeps it, read as cmd reads
+      # the line once its carets have escaped what follows them: a drive,
+      # such as the prefix's own C: or a change to it; a path from the
+      # root of a drive, or a device's, which begins with "\" or with "/"
+      # and another "\" or "/" (\\?\unix\ and //?/unix/ name the
+      # machine's own paths); ".."; a variable, %NAME%, whose value the
+      # rule cannot read; and start's /unix, which runs a program of the
+      # machine.  A path that a for loop's variable makes, it cannot read:
+      # there the sandbox alone keeps the example in.
+      outside=$(printf '%s\n' "$command" | sed 's/\^\(.\)/\1/g' |
         grep -o -i -E '[a-z]:[^ <>|&"]*|(^|[ <>|&("=])(\\|/[\\/]|/unix)[^ <>|&"]*|[^ <>|&"]*\.\.[^ <>|&"]*|%[^% ]+%' |
         sed 's/^[ <>|&("=]//' | words)
       if [ -n "$outside" ]; then
@@ -477,8 +486,14 @@ while IFS='	' read -r kind line a b c d; do
         fail "$line" "$command: the program cannot be put in the example's folder: not run"
         continue
       fi
-      shows "$line" "$command" "$want" \
-        "$(cd "$block_dir" && cmd_wine "$cmd_runner" cmd /c "$command" 2>&1 < /dev/null | tr -d '\r')"
+      got=$(cd "$block_dir" && cmd_wine confined "$cmd_runner" cmd /c "$command" 2>&1 < /dev/null | tr -d '\r')
+      case $got in
+      *"Read-only file system"*)
+        fail "$line" "$command: writes outside the examples' folders, where it may not"
+        continue
+        ;;
+      esac
+      shows "$line" "$command" "$want" "$got"
       ;;
     ps)
       ps_form_of "$command"
