@@ -261,7 +261,7 @@ for preset in $archives; do
     cmp "$tree/build/$preset/bonus_calculator.exe" "$work/$preset.unpacked/$top/bonus_calculator.exe" ||
       fail "packing changed bonus_calculator.exe"
     # The rest of the input goes unchecked, as in that suite.
-    WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+    WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=
     export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
     wine_server start
     runs "the Windows program, under Wine" -n wine "$work/$preset.unpacked/$top/bonus_calculator.exe"
