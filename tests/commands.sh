@@ -372,6 +372,7 @@ run() {
     case $below in */*) below=${below#*/} depth=$((depth + 1)) ;; *) break ;; esac
   done
   outside=$(printf '%s\n' "$command" | outside_paths "$depth" yes)
+  refused=$outside
   if [ -n "$outside" ]; then
     bad "names $outside, outside the scratch folder (a path is the machine's, below root/, only as a word of sudo): not run"
     return 1
@@ -660,7 +661,8 @@ while IFS='	' read -r line kind shown; do
         echo "  ran, against the stand-in project"
       fi
     fi
-    stand_ins="$stand_ins$line	$runs	$command
+    # A command refused by its words does not run again either.
+    [ -n "$refused" ] || stand_ins="$stand_ins$line	$runs	$command
 "
     ;;
   sha256sum\ *)
