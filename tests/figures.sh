@@ -122,6 +122,7 @@ blocks=$tmp/blocks
 mkdir "$blocks" "$blocks/tmp" || exit 1
 blocks_real=$(cd "$blocks" && pwd -P) || exit 1
 if [ "$platform" = windows ]; then
+  mkdir "$tmp/wine" "$tmp/home" || exit 1
   sandbox "$tmp" "$blocks" "$tmp/wine" "$tmp/home"
 else
   sandbox "$tmp" "$blocks"
@@ -139,7 +140,6 @@ cmd_prefix=
 cmd_prefix() {
   [ -z "$cmd_prefix" ] || return 0
   cmd_prefix=$tmp/wine
-  mkdir "$cmd_prefix" "$tmp/home" || exit 1
   trap 'cmd_wine wineserver -k 2> /dev/null; rm -rf "$tmp"' EXIT
   sandbox_known
   if ! { cmd_wine wineboot --init && { [ "$confine" != bwrap ] || cmd_wine wineserver -w; }; } \
