@@ -58,9 +58,9 @@
 # sudo takes below root/.  Where bwrap can make its sandbox, a command
 # runs in it: no file but those of SCRATCH, less check/, can be written,
 # no process outside signalled and no service of the machine reached but
-# through a FIFO or a socket that lies outside /run, /tmp and /var/tmp,
-# and what it starts ends with it (document-checks.sh says what the
-# sandbox keeps, and what holds where there is none).  An install not
+# through a FIFO or a socket that lies outside /run and the temporary
+# folders, and what it starts ends with it (document-checks.sh says what
+# the sandbox keeps, and what holds where there is none).  An install not
 # run as root into the system's folders fails, as it does for a user.
 #
 # How each command is taken, by its form:
@@ -470,6 +470,17 @@ on_path() {
     bad "cmd: $1 cannot be made for the program: ${unix:-no such path}"
     return
   fi
+  # The prefix links folders of the user's, as C:\users\NAME\Desktop,
+  # to the caller's home: a folder is drive C:'s where it leads there.
+  drive_c=$(cd "${WINEPREFIX:-$caller_home/.wine}/drive_c" && pwd -P) || exit 1
+  unix=$(realpath -m "$unix") || exit 1
+  case $unix in
+  "$drive_c"/*) ;;
+  *)
+    bad "cmd: $1 leads out of drive C:, to $unix: not made"
+    return
+    ;;
+  esac
   # cmd runs outside any sandbox, from a folder no command can write: it
   # runs what it finds there before what is on PATH.
   rm -rf "$own/elsewhere" && mkdir "$own/elsewhere" || exit 1
@@ -581,7 +592,7 @@ path_line() {
       bad "\$folder is set by no step above"
     else
       path_without=$folder_taken
-      echo "  PowerShell, not run: the user's PATH without \$folder, $folder_taken"
+      printf '%s\n' "  PowerShell, not run: the user's PATH without \$folder, $folder_taken"
     fi
     ;;
   sets)
