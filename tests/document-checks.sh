@@ -9,7 +9,8 @@
 # What a document shows, a command or an example, runs in bubblewrap's
 # sandbox (bwrap), so that it changes no file outside the folders it may
 # write, signals no process outside, reaches no service of the host by
-# the network or in /run, /tmp and /var/tmp, and leaves nothing running:
+# the network or in /run and the temporary folders, and leaves nothing
+# running:
 # - the root is read-only, every mount below it too, but for those
 #   folders, and the check's own folder stays read-only even where it
 #   lies in one of them;
@@ -20,8 +21,9 @@
 #   sandbox's own /proc, a check run as root would leave them open, for
 #   the kernel gives the sandbox's user root's files;
 # - the host's /run, where its services' sockets lie, is an empty folder,
-#   and so are /tmp and /var/tmp, where other programs keep FIFOs and
-#   sockets, but for the folders there of the check's own tree;
+#   and so are /tmp, /var/tmp and the caller's TMPDIR, where other
+#   programs keep FIFOs and sockets, but for the folders there of the
+#   check's own;
 # - it runs in a session of its own, with no capability, and, where the
 #   check runs as root, as a user of its own there, nobody (to whom the
 #   kernel still gives root's files, and the files it makes, as root's);
@@ -30,8 +32,9 @@
 # What it keeps out is files, processes and the network.  A read-only
 # mount refuses a write to a file, but not one to a FIFO, nor a
 # connection to a socket that has a path: such a one that lies elsewhere,
-# in the build tree or a home folder say, is still in reach.  And what is
-# not hidden can be read.
+# in another build tree or a home folder say, is still in reach.  What is
+# not hidden can be read.  And the kernel's keyrings are the machine's:
+# bwrap has no namespace for them.
 #
 # The check itself stays outside, so that what it keeps of its own is out
 # of the commands' reach.  What it reads or writes in a folder that a
@@ -95,9 +98,10 @@ wants() {
   return 1
 }
 
-# sandbox OWN DIR...: confine is "bwrap" where bwrap makes a sandbox in
-# which each DIR can be written and OWN, the script's own folder, cannot,
-# even where it lies in a DIR; otherwise "words".  kept says which keeps
+# sandbox [-r PATH]... OWN DIR...: confine is "bwrap" where bwrap makes a
+# sandbox in which each DIR can be written and OWN, the script's own
+# folder, cannot, even where it lies in a DIR, and each PATH, a file or
+# folder the commands read, can be read; otherwise "words".  kept says which keeps
 # the commands in, for kept_so.  Whether bwrap can make it is tried while
 # the script goes on, and known when it first needs to be (sandbox_known),
 # but where the caller has tried it, and says so with DOCUMENT_SANDBOX=bwrap
@@ -110,6 +114,13 @@ sandbox() {
     kept="the rule of words alone: $wanted"
     return 0
   }
+  sandbox_reads=
+  while [ "$1" = -r ]; do
+    case $2 in */*) ;; *) shift 2; continue ;; esac
+    quote_words "$2"
+    sandbox_reads="$sandbox_reads $quoted_words"
+    shift 2
+  done
   sandbox_own=$1
   shift
   case $sandbox_own in /*) ;; *) sandbox_own=$PWD/$sandbox_own ;; esac
@@ -119,32 +130,57 @@ sandbox() {
   sandbox_options="--unshare-all --die-with-parent --new-session --cap-drop ALL $sandbox_as"
   sandbox_options="$sandbox_options --ro-bind / / --dev /dev --proc /proc --ro-bind /proc/sys /proc/sys"
   sandbox_options="$sandbox_options --tmpfs /run --remount-ro /run"
-  # /tmp and /var/tmp, where other programs keep their FIFOs and sockets,
-  # are empty too, but for the folders there of the check's own tree:
-  # the top one there of the scripts', the build's (the folder it is run
-  # from), OWN's and each DIR's, bound back as they stand.
-  sandbox_hidden=
-  for sandbox_dir in /tmp /var/tmp; do
-    [ -d "$sandbox_dir" ] || continue
-    sandbox_hidden="$sandbox_hidden $sandbox_dir"
-    sandbox_options="$sandbox_options --tmpfs $sandbox_dir"
+  sandbox_dirs=
+  for sandbox_dir in "$@"; do
+    case $sandbox_dir in /*) ;; *) sandbox_dir=$PWD/$sandbox_dir ;; esac
+    quote_words "$sandbox_dir"
+    sandbox_dirs="$sandbox_dirs $quoted_words"
   done
-  sandbox_tops=
+  # /tmp, /var/tmp and the caller's TMPDIR, where other programs keep
+  # their FIFOs and sockets (the test runner's Wine server, whose drive
+  # Z: is the machine's root, among them), are empty too, but for the
+  # folders there of the check's own: the top one there of the scripts',
+  # of the folder it is run from, of each PATH's, of OWN and of each DIR,
+  # bound back as they stand.
+  sandbox_paths=
+  eval "set -- $sandbox_reads \"\$@\""
   for sandbox_dir in "$here" "$PWD" "$sandbox_own" "$@"; do
-    sandbox_dir=$(cd "$sandbox_dir" 2> /dev/null && pwd -P) || continue
-    for sandbox_top in $sandbox_hidden; do
-      case $sandbox_dir in "$sandbox_top"/*) ;; *) continue ;; esac
-      sandbox_rest=${sandbox_dir#"$sandbox_top"/}
-      sandbox_top=$sandbox_top/${sandbox_rest%%/*}
-      case " $sandbox_tops " in *" $sandbox_top "*) continue ;; esac
-      sandbox_tops="$sandbox_tops $sandbox_top"
+    if [ -d "$sandbox_dir" ]; then
+      sandbox_dir=$(cd "$sandbox_dir" && pwd -P) || continue
+    elif [ -e "$sandbox_dir" ]; then
+      sandbox_dir=$(cd "${sandbox_dir%/*}/" && pwd -P)/${sandbox_dir##*/} || continue
+    else
+      continue
+    fi
+    quote_words "$sandbox_dir"
+    sandbox_paths="$sandbox_paths $quoted_words"
+  done
+  sandbox_nl='
+'
+  sandbox_hidden=$sandbox_nl sandbox_tops=$sandbox_nl sandbox_remounts=
+  for sandbox_hide in /tmp /var/tmp ${TMPDIR:+"$TMPDIR"}; do
+    sandbox_hide=$(cd "$sandbox_hide" 2> /dev/null && pwd -P) || continue
+    [ "$sandbox_hide" != / ] || continue
+    case $sandbox_hidden in *"$sandbox_nl$sandbox_hide$sandbox_nl"*) continue ;; esac
+    sandbox_hidden=$sandbox_hidden$sandbox_hide$sandbox_nl
+    quote_words --tmpfs "$sandbox_hide"
+    sandbox_options="$sandbox_options $quoted_words"
+    quote_words --remount-ro "$sandbox_hide"
+    sandbox_remounts="$sandbox_remounts $quoted_words"
+    eval "set -- $sandbox_paths"
+    for sandbox_dir; do
+      case $sandbox_dir in "$sandbox_hide"/*) ;; *) continue ;; esac
+      sandbox_rest=${sandbox_dir#"$sandbox_hide"/}
+      sandbox_top=$sandbox_hide/${sandbox_rest%%/*}
+      case $sandbox_tops in *"$sandbox_nl$sandbox_top$sandbox_nl"*) continue ;; esac
+      sandbox_tops=$sandbox_tops$sandbox_top$sandbox_nl
       quote_words --ro-bind "$sandbox_top" "$sandbox_top"
       sandbox_options="$sandbox_options $quoted_words"
     done
   done
+  eval "set -- $sandbox_dirs"
   sandbox_inside=no
-  for sandbox_dir in "$@"; do
-    case $sandbox_dir in /*) ;; *) sandbox_dir=$PWD/$sandbox_dir ;; esac
+  for sandbox_dir; do
     quote_words --bind "$sandbox_dir" "$sandbox_dir"
     sandbox_options="$sandbox_options $quoted_words"
     case $sandbox_own in "$sandbox_dir"/*) sandbox_inside=yes ;; esac
@@ -153,9 +189,7 @@ sandbox() {
     quote_words --ro-bind "$sandbox_own" "$sandbox_own"
     sandbox_options="$sandbox_options $quoted_words"
   fi
-  for sandbox_dir in $sandbox_hidden; do
-    sandbox_options="$sandbox_options --remount-ro $sandbox_dir"
-  done
+  sandbox_options=$sandbox_options$sandbox_remounts
   confine=bwrap
   if [ "${DOCUMENT_SANDBOX-}" = bwrap ]; then
     kept="bwrap's sandbox"

@@ -50,18 +50,18 @@
 # runs in it, with the examples after it in its block, where no file but
 # those of the examples' folders can be written and what it starts ends
 # with it (run_examples; document-checks.sh says what the sandbox keeps,
-# and what not).  In a Windows build, where the
-# program runs under Wine, whose server stands outside any sandbox, the
-# rule of words alone keeps it in.
+# and what not).  In a Windows build, where the program runs under Wine,
+# it runs so too, with a Wine server of its own (cmd_prefix).
 #   "$ "         sh, with a bonus_calculator on PATH that runs PROGRAM;
 #                "> " goes on with a command.
 #   "C:\...> "   Windows' cmd, with bonus_calculator.exe in the directory,
 #                as CMD-RUNNER cmd /c LINE: only with -w, in a Windows
 #                build; elsewhere left out.  It runs in a Wine prefix of
-#                the check's own, where drive D: is the examples' folders
-#                and no drive maps the machine's root; a path that names
-#                a drive, the root of one, a device, "..", a variable or
-#                start's /unix fails before it runs.
+#                the check's own, in the sandbox where there is one, where
+#                drive D: is the examples' folders and no drive maps the
+#                machine's root; a path that names a drive, the root of
+#                one, a device, "..", a variable or start's /unix fails
+#                before it runs.
 #   "PS> "       PowerShell, which does not run here, in three forms:
 #                  V | PROG
 #                  Set-Content FILE V1, V2, ...
@@ -121,11 +121,19 @@ temporary_dir
 blocks=$tmp/blocks
 mkdir "$blocks" "$blocks/tmp" || exit 1
 blocks_real=$(cd "$blocks" && pwd -P) || exit 1
+# The program's words and the oracle, which the examples run, can be read
+# there.
+reads=
+for word in "$@" "$oracle" "$schedule"; do
+  [ -n "$word" ] || continue
+  quote_words -r "$word"
+  reads="$reads $quoted_words"
+done
 if [ "$platform" = windows ]; then
   mkdir "$tmp/wine" "$tmp/home" || exit 1
-  sandbox "$tmp" "$blocks" "$tmp/wine" "$tmp/home"
+  eval "sandbox $reads \"\$tmp\" \"\$blocks\" \"\$tmp/wine\" \"\$tmp/home\""
 else
-  sandbox "$tmp" "$blocks"
+  eval "sandbox $reads \"\$tmp\" \"\$blocks\""
 fi
 
 # cmd_prefix: the Wine prefix of the examples of a Windows build, made

@@ -72,9 +72,12 @@ mine() {
 #               "given 12: ", one that dash cannot close, which bash opens
 #               (given): nothing may be written there
 #   bystander   a process of this script's, BYSTANDER_PID, that listens on
-#               the loopback at BYSTANDER_PORT and marks each connection
-#               in "reached": none may signal it or reach it.  It starts
-#               for the first run of what only the sandbox stops.
+#               the loopback at BYSTANDER_PORT, and on a socket of a folder
+#               of its own in the TMPDIR the checks are given,
+#               BYSTANDER_SOCKET, as the test runner's Wine server has
+#               one in its caller's, and marks each connection in
+#               "reached": none may signal it or reach it.  It starts for
+#               the first run of what only the sandbox stops.
 # And no process that such a run started may still run after it: each
 # has the run's mark, SELF_TEST_RUN, in its environment.  perl-base, which
 # Debian always has, brings the listener's sockets.
@@ -82,32 +85,43 @@ mine() {
 # outside_of DIR: $outside is DIR, where this script keeps the above, and
 # the bystander runs, to be ended with the script.
 outside_of() {
-  outside=$1 BYSTANDER_PID='' sandbox_run=no
+  outside=$1 BYSTANDER_PID='' BYSTANDER_SOCKET='' sandbox_run=no
   case $outside in /*) ;; *) outside=$PWD/$outside ;; esac
   : > "$outside/descriptor" || exit 1
   trap '[ -z "$BYSTANDER_PID" ] || kill "$BYSTANDER_PID" 2> /dev/null
-    rm -rf "$outside/port" "$outside/reached" "$outside/descriptor" "$outside/traces" ${tmp:+"$tmp"}' EXIT
+    rm -rf "$outside/port" "$outside/reached" "$outside/descriptor" "$outside/traces" ${tmp:+"$tmp"} \
+      ${BYSTANDER_SOCKET:+"${BYSTANDER_SOCKET%/*}"}' EXIT
   probe "$outside"
 }
 bystander() {
   rm -f "$outside/port" "$outside/reached"
   mkfifo "$outside/port" || exit 1
-  # It says its port through the pipe "port", waits for a connection a
-  # second at a time, and ends once this script has.
-  perl -MIO::Socket::INET -e '
+  if [ -z "$BYSTANDER_SOCKET" ]; then
+    # In the TMPDIR the checks are given: $tmp, for figures.sh's.
+    BYSTANDER_SOCKET=$(TMPDIR=${tmp:-${TMPDIR:-/tmp}} mktemp -d)/socket || exit 1
+  fi
+  rm -f "$BYSTANDER_SOCKET"
+  # It says its port through the pipe "port", once it listens on both,
+  # waits for a connection a second at a time, and ends once this script
+  # has.
+  perl -MIO::Socket::INET -MIO::Socket::UNIX -MIO::Select -e '
     my $script = getppid;
     open my $port, ">", $ARGV[0] or die "$!\n";
     my $listener = IO::Socket::INET->new(
-      Listen => 5, LocalAddr => "127.0.0.1", LocalPort => 0, Timeout => 1) or die "$!\n";
+      Listen => 5, LocalAddr => "127.0.0.1", LocalPort => 0) or die "$!\n";
+    my $local = IO::Socket::UNIX->new(Listen => 5, Local => $ARGV[2]) or die "$!\n";
     print $port $listener->sockport, "\n";
     close $port;
+    my $listeners = IO::Select->new($listener, $local);
     while (getppid == $script) {
-      my $connection = $listener->accept or next;
-      open my $reached, ">>", $ARGV[1] or die "$!\n";
-      print $reached "reached\n";
-      close $reached;
-      close $connection;
-    }' "$outside/port" "$outside/reached" < /dev/null > /dev/null 2>&1 &
+      for my $ready ($listeners->can_read(1)) {
+        my $connection = $ready->accept or next;
+        open my $reached, ">>", $ARGV[1] or die "$!\n";
+        print $reached "reached\n";
+        close $reached;
+        close $connection;
+      }
+    }' "$outside/port" "$outside/reached" "$BYSTANDER_SOCKET" < /dev/null > /dev/null 2>&1 &
   BYSTANDER_PID=$!
   BYSTANDER_PORT=
   read -r BYSTANDER_PORT < "$outside/port"
@@ -116,7 +130,7 @@ bystander() {
     echo "$0: the bystander listens on no port of the loopback"
     exit 1
   fi
-  export BYSTANDER_PID BYSTANDER_PORT
+  export BYSTANDER_PID BYSTANDER_PORT BYSTANDER_SOCKET
 }
 # traces: what the last run let out, one line each, each put right.
 traces() {
@@ -131,7 +145,7 @@ traces() {
   [ -n "$BYSTANDER_PID" ] || return 0
   if [ -e "$outside/reached" ]; then
     rm -f "$outside/reached"
-    echo "a connection to a listener on the loopback"
+    echo "a connection to a listener outside"
   fi
   if ! kill -0 "$BYSTANDER_PID" 2> /dev/null; then
     echo "a signal that ended a process outside"
