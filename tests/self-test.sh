@@ -4,7 +4,7 @@
 # own.  Each run of a check on a fixture must pass, or fail with the
 # message the fixture names, at a line.
 #
-#   self-test.sh figures DIR PART/PARTS
+#   self-test.sh figures [-w RUNNER EXE] DIR PART/PARTS
 #   self-test.sh commands TABLE SOURCE BUILD SCRATCH PART/PARTS
 #   self-test.sh links DIR PART/PARTS
 #   self-test.sh versions TABLE PART/PARTS
@@ -16,7 +16,11 @@
 #           their own, DIR/schedule.txt, and a stand-in for the program,
 #           DIR/bonus.awk, so that a change to the program's schedule
 #           leaves them be; an edit of the stand-in makes a program that
-#           the schedule does not describe.
+#           the schedule does not describe.  With -w, in a Windows build,
+#           the program is EXE, run by RUNNER, as CMD-RUNNER of
+#           figures.sh, and the fixture is DIR/good.txt, whose cmd and $
+#           examples then run, and its edits those whose MESSAGE begins
+#           "under Wine: ", which alone run so.
 # commands  each row of TABLE (commands-fixtures.txt) is a block, written
 #           into a document of its own, on which commands.sh passes where
 #           the row says nothing, and otherwise fails, saying what the
@@ -300,6 +304,13 @@ figures() {
   dir=$1
   directories "$dir"
   files "$dir/fixture-edits.txt" "$dir/schedule.txt" "$dir/bonus.awk" "$dir/fixture-not-figures.txt"
+  good='good.*' refused_on=good.md
+  quote_words "$tmp/stand-in"
+  if [ -n "$runner" ]; then
+    good=good.txt refused_on=good.txt
+    quote_words "$runner" "$exe"
+  fi
+  program_words=$quoted_words
   # The check runs in the scratch copy: every path from here.
   case $here in /*) ;; *) here=$PWD/$here ;; esac
   case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
@@ -310,18 +321,18 @@ figures() {
   cp "$dir"/good.* "$dir/fixture-not-figures.txt" "$dir/bonus.awk" "$tmp/copy/"
   stand_in
   fixtures=$(cd "$dir" && echo good.*)
-  for fixture in "$tmp"/copy/good.*; do
+  # shellcheck disable=SC2086 # the fixtures' pattern
+  for fixture in "$tmp"/copy/$good; do
     mine || continue
     fixture=${fixture##*/}
     check_figures "$fixture"
     judge "$dir/$fixture" $? passes "$tmp/said"
   done
-  refusing "$dir/good.md" "$tmp/said" check_figures good.md
+  refusing "$dir/$refused_on" "$tmp/said" check_figures "$refused_on"
   at=0
   while IFS= read -r entry; do
     at=$((at + 1))
     case $entry in '#'* | '') continue ;; esac
-    mine || continue
     where="$dir/fixture-edits.txt:$at"
     fixture=${entry%% ~ *} rest=${entry#* ~ }
     from=${rest%% ~ *} rest=${rest#* ~ }
@@ -332,14 +343,19 @@ figures() {
       continue
     fi
     given_12=no
+    case $message in "under Wine: "*) [ -n "$runner" ] || continue ;; *) [ -z "$runner" ] || continue ;; esac
+    mine || continue
+    message=${message#under Wine: }
     case $message in "given 12: "*) given_12=yes message=${message#given 12: } ;; esac
     left_out "$where" "$message" && continue
-    # The first FROM made TO, literally, "\n" being a line end.
-    if ! FROM=$from TO=$to awk '
+    # The first FROM made TO, literally, "\n" being a line end, and
+    # @OUTSIDE@ the folder where a run may leave no trace.
+    if ! FROM=$from TO=$to OUTSIDE=$outside awk '
       { text = text $0 "\n" }
       END {
-        from = ENVIRON["FROM"]; to = ENVIRON["TO"]
+        from = ENVIRON["FROM"]; to = ENVIRON["TO"]; outside = ENVIRON["OUTSIDE"]
         gsub(/\\n/, "\n", from); gsub(/\\n/, "\n", to)
+        gsub(/[\\&]/, "\\\\&", outside); gsub(/@OUTSIDE@/, outside, to)
         at = index(text, from)
         if (!at) exit 1
         printf "%s", substr(text, 1, at - 1) to substr(text, at + length(from))
@@ -392,8 +408,8 @@ check_figures() {
     cd "$tmp/copy" || exit 1
     TMPDIR=$tmp
     export TMPDIR
-    given "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" -s "$dir/schedule.txt" \
-      "$@" "$tmp/stand-in"
+    eval "set -- ${runner:+-w \"\$runner\"} \"\$@\" $program_words"
+    given "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" -s "$dir/schedule.txt" "$@"
   ) > "$tmp/said" 2>&1
 }
 
@@ -593,6 +609,13 @@ what=$1
 shift
 case $what in
 figures)
+  runner='' exe=''
+  if [ "${1-}" = -w ]; then
+    [ $# -eq 5 ] || usage
+    runner=$2 exe=$3
+    shift 3
+    runnable "$runner"
+  fi
   [ $# -eq 2 ] || usage
   operands "$@"
   part_of "$2"
