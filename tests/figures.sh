@@ -138,7 +138,9 @@ fi
 
 # cmd_prefix: the Wine prefix of the examples of a Windows build, made
 # for the first of them, with a home of its own for the user's folders
-# Wine links there, and for its server's folder.  Its drive D: is
+# Wine links there, and for its server's folder, which Debian's Wine
+# makes in TMPDIR where /run/user holds none for the user, as in the
+# sandbox.  Its drive D: is
 # blocks/, and it maps no drive to the machine's root, which Wine maps
 # as Z: (a hardened prefix has none): a path rooted in / names a file of
 # D:.  Wine's server for it, and what an example left running there,
