@@ -23,7 +23,8 @@
 #           row says after the document's name.  The rows run for the
 #           build BUILD in a source tree made in SCRATCH from SOURCE, at
 #           a release of its own, 2.3.4, so that no row depends on the
-#           project's version or changelog.
+#           project's version or changelog.  A row may ask for -b or -s
+#           SECTION too.
 # links     in DIR, links.sh passes fixture-good.md, whose links, in every
 #           form a link takes, all name files beside it, and headings of
 #           them, with a text that names no other file; fails
@@ -273,9 +274,9 @@ without_bwrap() {
   CI=$2
   export CI
 }
-# path_without TOOL DIR: PATH becomes DIR, made anew, where each program
-# of PATH is found as it is there, but TOOL, which is not: DIR holds a
-# link to each.
+# path_without TOOLS DIR: PATH becomes DIR, made anew, where each program
+# of PATH is found as it is there, but the TOOLS, apart by blanks, which
+# are not: DIR holds a link to each.
 path_without() {
   rm -rf "$2" && mkdir "$2" || exit 1
   set -f
@@ -290,7 +291,9 @@ path_without() {
   IFS=' 	
 '
   set +f
-  rm -f "$2/$1"
+  for tool in $1; do
+    rm -f "$2/$tool"
+  done
   PATH=$2
   export PATH
 }
@@ -472,10 +475,18 @@ EOT
       printf '%s\n' "$block" | sed "s/ *;; \{0,1\}/$after\n$before/g;s/^/$before/;s/\$/$after/"
       [ -z "$fence" ] || echo "$fence"
     } > "$document"
-    # What the row asks of its run besides: the sandbox, and a PATH
-    # without a tool, with CI=true or not.  A check that runs with
+    # What the row asks of its run besides: -b or -s SECTION, the
+    # sandbox, and a PATH without a tool, with CI=true or not.  A check that runs with
     # CI=true fails where it cannot make its sandbox.
-    sandboxed='' missing='' row_ci='' given_12=no
+    sandboxed='' missing='' row_ci='' given_12=no row_built='' row_section=''
+    case $said in "with -b: "*) row_built=yes said=${said#with -b: } ;; esac
+    case $said in
+    "with -s "*": "*)
+      row_section=${said#with -s }
+      row_section=${row_section%%: *}
+      said=${said#with -s *: }
+      ;;
+    esac
     case $said in "given 12: "*) given_12=yes said=${said#given 12: } ;; esac
     case $said in "in the sandbox: "*) sandboxed=yes said=${said#in the sandbox: } ;; esac
     case $said in "CI=true, without "*) sandboxed=yes row_ci=true said=${said#CI=true, } ;; esac
@@ -495,7 +506,7 @@ EOT
         CI=$row_ci
         export CI
         # Without bwrap, the check is to find that for itself.
-        [ "$missing" != bwrap ] || unset DOCUMENT_SANDBOX
+        case " $missing " in *" bwrap "*) unset DOCUMENT_SANDBOX ;; esac
         check_commands "$document" "$scratch/row$n"
       )
     else
@@ -509,15 +520,17 @@ EOT
     echo "$table: no rows"
     failed=$((failed + 1))
   fi
-  document=$scratch/right.md
+  document=$scratch/right.md row_built='' row_section=''
   printf 'A right command:\n\n    cmake -E true\n' > "$document"
   refusing "$document" "$scratch/said" check_commands "$document" "$scratch/right"
 }
 # check_commands DOCUMENT SCRATCH: commands.sh run on DOCUMENT in SCRATCH,
-# for the fixtures' source tree and version; what it says is in
+# for the fixtures' source tree and version, with -b where row_built is
+# yes and -s where row_section names a section; what it says is in
 # $scratch/said.
 check_commands() {
-  given "$here/commands.sh" check -i "$1" "$source" "$build" "$version" "$2" \
+  given "$here/commands.sh" check -i ${row_built:+-b} ${row_section:+-s "$row_section"} \
+    "$1" "$source" "$build" "$version" "$2" \
     > "$scratch/said" 2>&1 < /dev/null
 }
 
