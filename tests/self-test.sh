@@ -24,7 +24,8 @@
 #           build BUILD in a source tree made in SCRATCH from SOURCE, at
 #           a release of its own, 2.3.4, so that no row depends on the
 #           project's version or changelog.  A row may ask for -b or -s
-#           SECTION too.
+#           SECTION too.  And commands.sh fails where the source tree's
+#           README lists a release without the static tarball or the ZIP.
 # links     in DIR, links.sh passes fixture-good.md, whose links, in every
 #           form a link takes, all name files beside it, and headings of
 #           them, with a text that names no other file; fails
@@ -523,14 +524,27 @@ EOT
   document=$scratch/right.md row_built='' row_section=''
   printf 'A right command:\n\n    cmake -E true\n' > "$document"
   refusing "$document" "$scratch/said" check_commands "$document" "$scratch/right"
+  # A source tree whose README lists a release without the static
+  # tarball, or without the ZIP, gives the steps nothing to start from.
+  for kept in 'bonus_calculator-<version>-win32.zip' \
+    'bonus_calculator-<version>-linux-x86_64-static.tar.gz'; do
+    mine || continue
+    lacking=$scratch/lacking
+    rm -rf "$lacking" && cp -R "$source" "$lacking" || exit 1
+    printf "## Getting it\n\n- \`%s\`: the program.\n" "$kept" > "$lacking/README.md"
+    check_commands "$document" "$scratch/right" "$lacking"
+    status=$? at_line=''
+    judge "$lacking/README.md, listing only $kept" "$status" \
+      "README.md: its \"Getting it\" lists no static tarball or Windows ZIP" "$scratch/said"
+  done
 }
-# check_commands DOCUMENT SCRATCH: commands.sh run on DOCUMENT in SCRATCH,
-# for the fixtures' source tree and version, with -b where row_built is
-# yes and -s where row_section names a section; what it says is in
-# $scratch/said.
+# check_commands DOCUMENT SCRATCH [SOURCE]: commands.sh run on DOCUMENT in
+# SCRATCH, for the fixtures' source tree, or SOURCE, and version, with -b
+# where row_built is yes and -s where row_section names a section; what
+# it says is in $scratch/said.
 check_commands() {
   given "$here/commands.sh" check -i ${row_built:+-b} ${row_section:+-s "$row_section"} \
-    "$1" "$source" "$build" "$version" "$2" \
+    "$1" "${3-$source}" "$build" "$version" "$2" \
     > "$scratch/said" 2>&1 < /dev/null
 }
 
