@@ -14,9 +14,10 @@
 #           fails with the message it names, or passes where it is an
 #           edit of layout or wording.  The fixtures have a schedule of
 #           their own, DIR/schedule.txt, and a stand-in for the program,
-#           DIR/bonus.awk, so that a change to the program's schedule
-#           leaves them be; an edit of the stand-in makes a program that
-#           the schedule does not describe.
+#           DIR/bonus.awk, which is their oracle too, so that a change to
+#           the program's schedule leaves them be; an edit of the
+#           stand-in makes a program that the schedule does not describe,
+#           or an oracle that does not give it.
 # commands  each row of TABLE (commands-fixtures.txt) is a block, written
 #           into a document of its own, on which commands.sh passes where
 #           the row says nothing, and otherwise fails, saying what the
@@ -376,9 +377,9 @@ given() {
   fi
 }
 given_12=no
-# stand_in: $tmp/stand-in, the program the fixtures are checked against:
-# the copy of bonus.awk, on the fixtures' schedule, made one awk program,
-# so that each of its runs costs one command.
+# stand_in: $tmp/stand-in, the program the fixtures are checked against,
+# and their oracle: the copy of bonus.awk, on the fixtures' schedule,
+# made one awk program, so that each of its runs costs one command.
 stand_in() {
   {
     printf '#!%s -f\nBEGIN { schedule = "%s" }\n' "$(command -v awk)" "$dir/schedule.txt"
@@ -396,7 +397,7 @@ check_figures() {
     cd "$tmp/copy" || exit 1
     TMPDIR=$tmp
     export TMPDIR
-    given "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" -s "$dir/schedule.txt" \
+    given "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" -o "$tmp/stand-in" \
       "$@" "$tmp/stand-in"
   ) > "$tmp/said" 2>&1
 }
