@@ -363,6 +363,11 @@ figures() {
     status=$?
     mv "$tmp/copy/$fixture.was" "$tmp/copy/$fixture"
     [ "$fixture" != bonus.awk ] || stand_in
+    # What is said of the document as a whole follows its name.
+    case $message in
+    ": "*) at_line='' message=$checked$message ;;
+    *) at_line=':[0-9][0-9]*: ' ;;
+    esac
     judge "$where" "$status" "$message" "$tmp/said"
   done < "$dir/fixture-edits.txt"
 }
