@@ -34,9 +34,11 @@
 #           other; and fails fixture-none.md, which gives no link to a
 #           file and no file name.
 # versions  each row of TABLE (versions-fixtures.txt) is a NEWS and a
-#           debian/changelog, made in a source tree of its own, on which
-#           versions.sh passes where the row says nothing, and otherwise
-#           fails, saying what the row says.
+#           debian/changelog, made in a source tree of its own, or for
+#           the check exe a program's version resource, read by a
+#           stand-in for windres, on which versions.sh passes where the
+#           row says nothing, and otherwise fails, saying what the row
+#           says.
 #
 # No run of figures.sh or commands.sh may leave a trace outside the folder
 # it is given (outside_of, below).  A fixture for what only their sandbox
@@ -592,16 +594,33 @@ versions() {
   files "$1"
   at_line=':[0-9][0-9]*: '
   n=0
+  # windres, as versions.sh runs it, -i EXE -O rc, where EXE holds the
+  # resource as rc already.
+  cat > "$tmp/windres" << 'EOF'
+#!/bin/sh
+exec cat "$2"
+EOF
+  chmod +x "$tmp/windres" || exit 1
   rows "$1" > "$tmp/rows"
   while IFS= read -r line; do
     row "$1" "$line" || continue
     check=$word entries=$rest
     source=$tmp/row$n
     mkdir -p "$source/debian" || exit 1
-    news='2.3.4 (2027-03-01)'
-    : > "$source/debian/changelog"
     # GNU sed and date, as on Debian: \n in a replacement is a line end.
     printf '%s\n' "$entries" | sed 's/ *;; */\n/g' > "$tmp/entries"
+    if [ "$check" = exe ]; then
+      # The lines are the program's version resource, as windres shows
+      # it; a failure names the program.
+      cp "$tmp/entries" "$source/bonus_calculator.exe" || exit 1
+      sh "$here/versions.sh" exe "$tmp/windres" "$source/bonus_calculator.exe" 2.3.4 > "$tmp/said" 2>&1
+      status=$? at_line='\.exe: '
+      judge "$where" "$status" "$said" "$tmp/said"
+      at_line=':[0-9][0-9]*: '
+      continue
+    fi
+    news='2.3.4 (2027-03-01)'
+    : > "$source/debian/changelog"
     while read -r version day; do
       case $version in
       NEWS:) news=$day ;;
