@@ -338,6 +338,9 @@ kind == "command" || kind == "more" || kind == "joined" || kind == "listing" {
   }
   next
 }
+# Each kind the reader writes has its rule above, so no document reaches
+# this one: it keeps the two files in step, failing every document at
+# once where the reader gains a kind, whose lines would else go unread.
 { fail(line, "the reader of the documents gave a line of a kind unknown here: " kind) }
 
 END {

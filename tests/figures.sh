@@ -2,7 +2,7 @@
 # Every number a document shows, checked against the program.
 #
 #   figures.sh [-v] [-c] [-w CMD-RUNNER] [-l LIST] [-d DOCUMENTS]
-#              -o ORACLE|-s SCHEDULE DOCUMENT PROGRAM...
+#              -o ORACLE DOCUMENT PROGRAM...
 #
 # The rule.  A number, written in digits or as a word (one, first,
 # half), stands in one of three places:
@@ -37,9 +37,9 @@
 # (read_document in document-checks.sh); of a Debian control file, its
 # Description is read.  PROGRAM is the program, behind an emulator if
 # need be, and ORACLE exact-bonus, which runs behind the same and gives
-# the schedule, or SCHEDULE is a file of what it gives.  DOCUMENTS,
-# blank-separated, are all those checked, one of which each entry of
-# LIST must name.  With -v, every number is listed with where it stands.
+# the schedule (ORACLE schedule).  DOCUMENTS, blank-separated, are all
+# those checked, one of which each entry of LIST must name.  With -v,
+# every number is listed with where it stands.
 #
 # The prompts of an example, and where its commands run: all of a block
 # in order, in one scratch directory of its own, where the program is
@@ -83,10 +83,10 @@ here=${0%/*}
 # shellcheck source=tests/document-checks.sh
 . "$here/document-checks.sh"
 only_standard_streams "$@"
-cmd_runner='' platform=posix verbose=no commands_checked='' listed=$here/not-figures.txt oracle='' schedule='' documents=''
+cmd_runner='' platform=posix verbose=no commands_checked='' listed=$here/not-figures.txt oracle='' documents=''
 while [ $# -gt 0 ]; do
   case $1 in
-  -w | -l | -o | -s | -d) [ $# -ge 2 ] || usage "$1 takes a value" ;;
+  -w | -l | -o | -d) [ $# -ge 2 ] || usage "$1 takes a value" ;;
   esac
   case $1 in
   -v) verbose=yes; shift ;;
@@ -94,20 +94,19 @@ while [ $# -gt 0 ]; do
   -w) cmd_runner=$2 platform=windows; runnable "$2"; shift 2 ;;
   -l) listed=$2; shift 2 ;;
   -o) oracle=$2; shift 2 ;;
-  -s) schedule=$2; shift 2 ;;
   -d) documents=$2; shift 2 ;;
   -*) usage "$1: no such option" ;;
   *) break ;;
   esac
 done
 [ $# -ge 2 ] || usage
-[ -n "$oracle$schedule" ] || usage "no -o ORACLE or -s SCHEDULE"
+[ -n "$oracle" ] || usage "no -o ORACLE"
 document=$1
 shift
 operands "$document"
-files "$document" "$listed" ${oracle:+"$oracle"} ${schedule:+"$schedule"}
+files "$document" "$listed" "$oracle"
 runnable "$1"
-case $oracle in /* | '') ;; *) oracle=$PWD/$oracle ;; esac
+case $oracle in /*) ;; *) oracle=$PWD/$oracle ;; esac
 
 temporary_dir
 # The examples' folders, and their temporary files, are below blocks/,
@@ -124,8 +123,7 @@ blocks_real=$(cd "$blocks" && pwd -P) || exit 1
 # The program's words and the oracle, which the examples run, can be read
 # there.
 reads=
-for word in "$@" "$oracle" "$schedule"; do
-  [ -n "$word" ] || continue
+for word in "$@" "$oracle"; do
   quote_words -r "$word"
   reads="$reads $quoted_words"
 done
@@ -195,11 +193,7 @@ for word in "$@"; do
 done
 write_command "$tmp/oracle" "$@" || exit 1
 program=$tmp/bin/bonus_calculator
-if [ -n "$schedule" ]; then
-  cp "$schedule" "$tmp/schedule"
-else
-  "$tmp/oracle" schedule > "$tmp/schedule" || { echo "$document: the oracle failed"; exit 1; }
-fi
+"$tmp/oracle" schedule > "$tmp/schedule" || { echo "$document: the oracle failed"; exit 1; }
 
 read_document "$document" > "$tmp/lines" || exit 1
 IFS='	' read -r at kind format < "$tmp/lines"

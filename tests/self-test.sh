@@ -4,7 +4,7 @@
 # own.  Each run of a check on a fixture must pass, or fail with the
 # message the fixture names, at a line.
 #
-#   self-test.sh figures [-w RUNNER EXE] DIR PART/PARTS
+#   self-test.sh figures [-w RUNNER EXE ORACLE] DIR PART/PARTS
 #   self-test.sh commands TABLE SOURCE BUILD SCRATCH PART/PARTS
 #   self-test.sh links DIR PART/PARTS
 #   self-test.sh versions TABLE PART/PARTS
@@ -14,20 +14,24 @@
 #           fails with the message it names, or passes where it is an
 #           edit of layout or wording.  The fixtures have a schedule of
 #           their own, DIR/schedule.txt, and a stand-in for the program,
-#           DIR/bonus.awk, so that a change to the program's schedule
-#           leaves them be; an edit of the stand-in makes a program that
-#           the schedule does not describe.  With -w, in a Windows build,
-#           the program is EXE, run by RUNNER, as CMD-RUNNER of
-#           figures.sh, and the fixture is DIR/good.txt, whose cmd and $
-#           examples then run, and its edits those whose MESSAGE begins
-#           "under Wine: ", which alone run so.
+#           DIR/bonus.awk, which is their oracle too, so that a change to
+#           the program's schedule leaves them be; an edit of the
+#           stand-in makes a program that the schedule does not describe,
+#           or an oracle that does not give it.  With -w, in a Windows
+#           build, the program is EXE, run by RUNNER, as CMD-RUNNER of
+#           figures.sh, and ORACLE its oracle; the fixture is then
+#           DIR/good.txt, whose cmd and $ examples run there, and its
+#           edits those whose MESSAGE begins "under Wine: ", which alone
+#           run so.
 # commands  each row of TABLE (commands-fixtures.txt) is a block, written
 #           into a document of its own, on which commands.sh passes where
 #           the row says nothing, and otherwise fails, saying what the
 #           row says after the document's name.  The rows run for the
 #           build BUILD in a source tree made in SCRATCH from SOURCE, at
 #           a release of its own, 2.3.4, so that no row depends on the
-#           project's version or changelog.
+#           project's version or changelog.  A row may ask for -b or -s
+#           SECTION too.  And commands.sh fails where the source tree's
+#           README lists a release without the static tarball or the ZIP.
 # links     in DIR, links.sh passes fixture-good.md, whose links, in every
 #           form a link takes, all name files beside it, and headings of
 #           them, with a text that names no other file; fails
@@ -35,9 +39,11 @@
 #           other; and fails fixture-none.md, which gives no link to a
 #           file and no file name.
 # versions  each row of TABLE (versions-fixtures.txt) is a NEWS and a
-#           debian/changelog, made in a source tree of its own, on which
-#           versions.sh passes where the row says nothing, and otherwise
-#           fails, saying what the row says.
+#           debian/changelog, made in a source tree of its own, or for
+#           the check exe a program's version resource, read by a
+#           stand-in for windres, on which versions.sh passes where the
+#           row says nothing, and otherwise fails, saying what the row
+#           says.
 #
 # No run of figures.sh or commands.sh may leave a trace outside the folder
 # it is given (outside_of, below).  A fixture for what only their sandbox
@@ -277,9 +283,9 @@ without_bwrap() {
   CI=$2
   export CI
 }
-# path_without TOOL DIR: PATH becomes DIR, made anew, where each program
-# of PATH is found as it is there, but TOOL, which is not: DIR holds a
-# link to each.
+# path_without TOOLS DIR: PATH becomes DIR, made anew, where each program
+# of PATH is found as it is there, but the TOOLS, apart by blanks, which
+# are not: DIR holds a link to each.
 path_without() {
   rm -rf "$2" && mkdir "$2" || exit 1
   set -f
@@ -294,7 +300,9 @@ path_without() {
   IFS=' 	
 '
   set +f
-  rm -f "$2/$1"
+  for tool in $1; do
+    rm -f "$2/$tool"
+  done
   PATH=$2
   export PATH
 }
@@ -304,10 +312,10 @@ figures() {
   dir=$1
   directories "$dir"
   files "$dir/fixture-edits.txt" "$dir/schedule.txt" "$dir/bonus.awk" "$dir/fixture-not-figures.txt"
-  good='good.*' refused_on=good.md
+  good='good.*' refused_on=good.md oracle=$tmp/stand-in
   quote_words "$tmp/stand-in"
   if [ -n "$runner" ]; then
-    good=good.txt refused_on=good.txt
+    good=good.txt refused_on=good.txt oracle=$windows_oracle
     quote_words "$runner" "$exe"
   fi
   program_words=$quoted_words
@@ -374,6 +382,11 @@ figures() {
     status=$?
     mv "$tmp/copy/$fixture.was" "$tmp/copy/$fixture"
     [ "$fixture" != bonus.awk ] || stand_in
+    # What is said of the document as a whole follows its name.
+    case $message in
+    ": "*) at_line='' message=$checked$message ;;
+    *) at_line=':[0-9][0-9]*: ' ;;
+    esac
     judge "$where" "$status" "$message" "$tmp/said"
   done < "$dir/fixture-edits.txt"
 }
@@ -388,9 +401,9 @@ given() {
   fi
 }
 given_12=no
-# stand_in: $tmp/stand-in, the program the fixtures are checked against:
-# the copy of bonus.awk, on the fixtures' schedule, made one awk program,
-# so that each of its runs costs one command.
+# stand_in: $tmp/stand-in, the program the fixtures are checked against,
+# and their oracle: the copy of bonus.awk, on the fixtures' schedule,
+# made one awk program, so that each of its runs costs one command.
 stand_in() {
   {
     printf '#!%s -f\nBEGIN { schedule = "%s" }\n' "$(command -v awk)" "$dir/schedule.txt"
@@ -409,7 +422,7 @@ check_figures() {
     TMPDIR=$tmp
     export TMPDIR
     eval "set -- ${runner:+-w \"\$runner\"} \"\$@\" $program_words"
-    given "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" -s "$dir/schedule.txt" "$@"
+    given "$here/figures.sh" -l fixture-not-figures.txt -d "$fixtures" -o "$oracle" "$@"
   ) > "$tmp/said" 2>&1
 }
 
@@ -488,10 +501,18 @@ EOT
       printf '%s\n' "$block" | sed "s/ *;; \{0,1\}/$after\n$before/g;s/^/$before/;s/\$/$after/"
       [ -z "$fence" ] || echo "$fence"
     } > "$document"
-    # What the row asks of its run besides: the sandbox, and a PATH
-    # without a tool, with CI=true or not.  A check that runs with
+    # What the row asks of its run besides: -b or -s SECTION, the
+    # sandbox, and a PATH without a tool, with CI=true or not.  A check that runs with
     # CI=true fails where it cannot make its sandbox.
-    sandboxed='' missing='' row_ci='' given_12=no
+    sandboxed='' missing='' row_ci='' given_12=no row_built='' row_section=''
+    case $said in "with -b: "*) row_built=yes said=${said#with -b: } ;; esac
+    case $said in
+    "with -s "*": "*)
+      row_section=${said#with -s }
+      row_section=${row_section%%: *}
+      said=${said#with -s *: }
+      ;;
+    esac
     case $said in "given 12: "*) given_12=yes said=${said#given 12: } ;; esac
     case $said in "in the sandbox: "*) sandboxed=yes said=${said#in the sandbox: } ;; esac
     case $said in "CI=true, without "*) sandboxed=yes row_ci=true said=${said#CI=true, } ;; esac
@@ -511,7 +532,7 @@ EOT
         CI=$row_ci
         export CI
         # Without bwrap, the check is to find that for itself.
-        [ "$missing" != bwrap ] || unset DOCUMENT_SANDBOX
+        case " $missing " in *" bwrap "*) unset DOCUMENT_SANDBOX ;; esac
         check_commands "$document" "$scratch/row$n"
       )
     else
@@ -525,15 +546,30 @@ EOT
     echo "$table: no rows"
     failed=$((failed + 1))
   fi
-  document=$scratch/right.md
+  document=$scratch/right.md row_built='' row_section=''
   printf 'A right command:\n\n    cmake -E true\n' > "$document"
   refusing "$document" "$scratch/said" check_commands "$document" "$scratch/right"
+  # A source tree whose README lists a release without the static
+  # tarball, or without the ZIP, gives the steps nothing to start from.
+  for kept in 'bonus_calculator-<version>-win32.zip' \
+    'bonus_calculator-<version>-linux-x86_64-static.tar.gz'; do
+    mine || continue
+    lacking=$scratch/lacking
+    rm -rf "$lacking" && cp -R "$source" "$lacking" || exit 1
+    printf "## Getting it\n\n- \`%s\`: the program.\n" "$kept" > "$lacking/README.md"
+    check_commands "$document" "$scratch/right" "$lacking"
+    status=$? at_line=''
+    judge "$lacking/README.md, listing only $kept" "$status" \
+      "README.md: its \"Getting it\" lists no static tarball or Windows ZIP" "$scratch/said"
+  done
 }
-# check_commands DOCUMENT SCRATCH: commands.sh run on DOCUMENT in SCRATCH,
-# for the fixtures' source tree and version; what it says is in
-# $scratch/said.
+# check_commands DOCUMENT SCRATCH [SOURCE]: commands.sh run on DOCUMENT in
+# SCRATCH, for the fixtures' source tree, or SOURCE, and version, with -b
+# where row_built is yes and -s where row_section names a section; what
+# it says is in $scratch/said.
 check_commands() {
-  given "$here/commands.sh" check -i "$1" "$source" "$build" "$version" "$2" \
+  given "$here/commands.sh" check -i ${row_built:+-b} ${row_section:+-s "$row_section"} \
+    "$1" "${3-$source}" "$build" "$version" "$2" \
     > "$scratch/said" 2>&1 < /dev/null
 }
 
@@ -575,16 +611,33 @@ versions() {
   files "$1"
   at_line=':[0-9][0-9]*: '
   n=0
+  # windres, as versions.sh runs it, -i EXE -O rc, where EXE holds the
+  # resource as rc already.
+  cat > "$tmp/windres" << 'EOF'
+#!/bin/sh
+exec cat "$2"
+EOF
+  chmod +x "$tmp/windres" || exit 1
   rows "$1" > "$tmp/rows"
   while IFS= read -r line; do
     row "$1" "$line" || continue
     check=$word entries=$rest
     source=$tmp/row$n
     mkdir -p "$source/debian" || exit 1
-    news='2.3.4 (2027-03-01)'
-    : > "$source/debian/changelog"
     # GNU sed and date, as on Debian: \n in a replacement is a line end.
     printf '%s\n' "$entries" | sed 's/ *;; */\n/g' > "$tmp/entries"
+    if [ "$check" = exe ]; then
+      # The lines are the program's version resource, as windres shows
+      # it; a failure names the program.
+      cp "$tmp/entries" "$source/bonus_calculator.exe" || exit 1
+      sh "$here/versions.sh" exe "$tmp/windres" "$source/bonus_calculator.exe" 2.3.4 > "$tmp/said" 2>&1
+      status=$? at_line='\.exe: '
+      judge "$where" "$status" "$said" "$tmp/said"
+      at_line=':[0-9][0-9]*: '
+      continue
+    fi
+    news='2.3.4 (2027-03-01)'
+    : > "$source/debian/changelog"
     while read -r version day; do
       case $version in
       NEWS:) news=$day ;;
@@ -609,11 +662,11 @@ what=$1
 shift
 case $what in
 figures)
-  runner='' exe=''
+  runner='' exe='' windows_oracle=''
   if [ "${1-}" = -w ]; then
-    [ $# -eq 5 ] || usage
-    runner=$2 exe=$3
-    shift 3
+    [ $# -eq 6 ] || usage
+    runner=$2 exe=$3 windows_oracle=$4
+    shift 4
     runnable "$runner"
   fi
   [ $# -eq 2 ] || usage

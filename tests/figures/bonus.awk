@@ -1,10 +1,12 @@
 # A stand-in for the program, for the fixtures beside this file: the
 # bonus on the amount at the start of standard input, as "%d" reads one,
 # under the schedule SCHEDULE, "LOWER UPPER RATE BASE" a band, RATE in
-# hundredths of a per cent.
+# hundredths of a per cent.  And their oracle: with the word schedule,
+# the schedule itself, as exact-bonus gives it.
 #
-#   awk -v schedule=SCHEDULE -f bonus.awk
+#   awk -v schedule=SCHEDULE -f bonus.awk [schedule]
 BEGIN {
+  if (ARGV[1] == "schedule") { while ((getline row < schedule) > 0) print row; exit }
   while ((getline row < schedule) > 0) { n++; split(row, f, " "); lower[n] = f[1]; rate[n] = f[3]; base[n] = f[4] }
   RS = "\001"
   getline text
