@@ -105,20 +105,11 @@ inline void in_memory_stdio_start(const unsigned char *input, size_t size)
   s->input_size = size;
   s->position = 0;
   s->pushed_back_at = SIZE_MAX;
-  s->at_end = 0;
-  s->ungetc_faults = 0;
-  s->read_errno = 0;
-  s->stdin_error = 0;
-  s->printf_calls = 0;
-  s->printf_value = 0;
-  s->fflush_calls = 0;
-  s->printf_calls_flushed = 0;
+  s->at_end = s->ungetc_faults = s->read_errno = s->stdin_error = 0;
+  s->printf_calls = s->printf_value = s->fflush_calls = s->printf_calls_flushed = 0;
   s->write_failure = in_memory_write_succeeds;
-  s->write_errno = 0;
-  s->stdout_error = 0;
-  s->fprintf_calls = 0;
-  s->stderr_fails = 0;
-  s->sigpipe_ignored = 0;
+  s->write_errno = s->stdout_error = 0;
+  s->fprintf_calls = s->stderr_fails = s->sigpipe_ignored = 0;
   s->printf_format = NULL;
   s->stderr_text[0] = '\0';
 }
