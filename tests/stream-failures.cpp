@@ -1,11 +1,13 @@
 // Failed reads and writes, through the program's own main on streams in
 // memory (in-memory-stdio.h), where a failure can be made at any byte and
-// in either step of the write, as no real stream makes it on demand.  A
-// failed read writes nothing on standard output; a failed write is one
-// line on standard error too; either exits 1.  A failure the program
-// never reaches, past the byte that ends the number, changes nothing.
+// in either step of the write, as no real stream makes it on demand.  The
+// runs are the rows of TABLE, stream-failures.txt, whose head says what a
+// row holds.
 //
-// Exits 0 when every row is right; else prints each wrong one and exits 1.
+//   stream-failures TABLE
+//
+// Exits 0 when every row is right; else prints each wrong one, as
+// TABLE:LINE: what is wrong, and exits 1; 2 for a call it refuses.
 
 #define IN_MEMORY_STDIO_CALLER
 #include "in-memory-stdio.h"
@@ -15,15 +17,61 @@ namespace {
 const char read_failed[] = "bonus_calculator: cannot read the amount: ";
 const char write_failed[] = "bonus_calculator: cannot write the bonus: ";
 
-// One run: its input, then how its streams fail (a read past the input's
-// last byte with READ_ERRNO, where not 0; the write at WRITE with
-// WRITE_ERRNO; standard error too, where STDERR_FAILS), then what the
-// program must do: its status, whether it hands printf the bonus BONUS,
-// and the start of its one line on standard error, if any, which ends in
-// the reason for the errno it names.
-struct row {
+struct errno_name {
   const char *name;
-  const char *input;
+  int value;
+};
+const errno_name errno_names[] = {
+  {"0", 0}, {"EIO", EIO}, {"EBADF", EBADF}, {"EISDIR", EISDIR}, {"ENOSPC", ENOSPC}, {"EPIPE", EPIPE},
+};
+
+// The errno NAME names, or -1 for none the table may name.
+int errno_of(const char *name)
+{
+  for (const errno_name &e : errno_names)
+    if (strcmp(e.name, name) == 0)
+      return e.value;
+  return -1;
+}
+
+// The bytes of the text in double quotes at TEXT, written as in C with
+// \t, \n, \xHH, \\ and \", into BYTES, at most CAPACITY of them, and
+// their count into SIZE; returns what follows the closing quote, or null
+// where TEXT holds no such text.
+const char *quoted(const char *text, unsigned char *bytes, size_t capacity, size_t *size)
+{
+  *size = 0;
+  if (*text++ != '"')
+    return nullptr;
+  while (*text != '"') {
+    if (*text == '\0' || *size == capacity)
+      return nullptr;
+    int c = static_cast<unsigned char>(*text++);
+    if (c == '\\') {
+      c = static_cast<unsigned char>(*text++);
+      unsigned value = 0;
+      int used = 0;
+      if (c == 't') {
+        c = '\t';
+      } else if (c == 'n') {
+        c = '\n';
+      } else if (c == 'x' && sscanf(text, "%2x%n", &value, &used) == 1 && used == 2) {
+        c = static_cast<int>(value);
+        text += 2;
+      } else if (c != '\\' && c != '"') {
+        return nullptr;
+      }
+    }
+    bytes[(*size)++] = static_cast<unsigned char>(c);
+  }
+  return text + 1;
+}
+
+// One row of the table, read from LINE: the run's input and how its
+// streams fail, then what main must do.
+struct row {
+  unsigned char input[64];
+  size_t input_size;
   int read_errno;
   in_memory_write_failure write;
   int write_errno;
@@ -35,68 +83,78 @@ struct row {
   int message_errno;
 };
 
-const in_memory_write_failure none = in_memory_write_succeeds;
-const in_memory_write_failure in_printf = in_memory_write_fails_in_printf;
-const in_memory_write_failure in_fflush = in_memory_write_fails_in_fflush;
-
-const row rows[] = {
-  // name                            input           read    write      errno   stderr
-  //                                 status written bonus  message       errno
-  {"no failure",                     "250000",       0,      none,      0,      0,
-                                     0,     true,   20000, nullptr,      0},
-  {"read fails before any byte",     "",             EIO,    none,      0,      0,
-                                     1,     false,  0,     read_failed,  EIO},
-  {"read fails in the digits",       "25",           EIO,    none,      0,      0,
-                                     1,     false,  0,     read_failed,  EIO},
-  {"read fails after the digits",    "250000",       EIO,    none,      0,      0,
-                                     1,     false,  0,     read_failed,  EIO},
-  {"read fails after white space",   " \t\n",        EIO,    none,      0,      0,
-                                     1,     false,  0,     read_failed,  EIO},
-  {"read fails after a sign",        "-",            EIO,    none,      0,      0,
-                                     1,     false,  0,     read_failed,  EIO},
-  {"read fails in a byte-order mark", "\xEF\xBB",    EIO,    none,      0,      0,
-                                     1,     false,  0,     read_failed,  EIO},
-  {"read fails after the mark",      "\xEF\xBB\xBF", EIO,    none,      0,      0,
-                                     1,     false,  0,     read_failed,  EIO},
-  {"standard input closed",          "",             EBADF,  none,      0,      0,
-                                     1,     false,  0,     read_failed,  EBADF},
-  {"standard input a directory",     "",             EISDIR, none,      0,      0,
-                                     1,     false,  0,     read_failed,  EISDIR},
-  {"read fails and so does stderr",  "",             EIO,    none,      0,      1,
-                                     1,     false,  0,     read_failed,  EIO},
-  // The number ends before the failed read, which is never made.
-  {"failure past a line end",        "250000\n",     EIO,    none,      0,      0,
-                                     0,     true,   20000, nullptr,      0},
-  {"failure past text",              "abc",          EIO,    none,      0,      0,
-                                     0,     true,   0,     nullptr,      0},
-  {"write fails in the flush",       "250000",       0,      in_fflush, ENOSPC, 0,
-                                     1,     true,   20000, write_failed, ENOSPC},
-  {"write fails in printf",          "250000",       0,      in_printf, EPIPE,  0,
-                                     1,     true,   20000, write_failed, EPIPE},
-  {"write fails and so does stderr", "250000",       0,      in_fflush, EBADF,  1,
-                                     1,     true,   20000, write_failed, EBADF},
-};
-
-// The line the row wants on standard error, or "" for none.
-void wanted_message(const row &r, char *text, size_t size)
+// Whether LINE is a row, read into R.
+bool read_row(const char *line, row &r)
 {
-  text[0] = '\0';
-  if (r.message)
-    snprintf(text, size, "%s%s\n", r.message, strerror(r.message_errno));
+  const char *rest = quoted(line, r.input, sizeof r.input, &r.input_size);
+  char read[16], write[32], err[16], bonus[16], message[16];
+  int used = 0;
+  if (!rest || sscanf(rest, "%15s %31s %15s %d %15s %15s %n", read, write, err, &r.status, bonus,
+                      message, &used) != 6 || rest[used] != '\0')
+    return false;
+  r.read_errno = errno_of(read);
+  r.write = in_memory_write_succeeds;
+  r.write_errno = 0;
+  if (strncmp(write, "printf:", 7) == 0) {
+    r.write = in_memory_write_fails_in_printf;
+    r.write_errno = errno_of(write + 7);
+  } else if (strncmp(write, "fflush:", 7) == 0) {
+    r.write = in_memory_write_fails_in_fflush;
+    r.write_errno = errno_of(write + 7);
+  } else if (strcmp(write, "ok") != 0) {
+    return false;
+  }
+  r.stderr_fails = strcmp(err, "fails") == 0;
+  r.written = strcmp(bonus, "-") != 0;
+  r.bonus = 0;
+  r.message = nullptr;
+  r.message_errno = 0;
+  if (strcmp(message, "read") == 0) {
+    r.message = read_failed;
+    r.message_errno = r.read_errno;
+  } else if (strcmp(message, "write") == 0) {
+    r.message = write_failed;
+    r.message_errno = r.write_errno;
+  } else if (strcmp(message, "-") != 0) {
+    return false;
+  }
+  return r.read_errno >= 0 && r.write_errno >= 0 && (r.stderr_fails || strcmp(err, "ok") == 0) &&
+         (!r.written || sscanf(bonus, "%d%n", &r.bonus, &used) == 1);
 }
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
-  int wrong = 0;
-  for (const row &r : rows) {
-    in_memory_stdio_start(reinterpret_cast<const unsigned char *>(r.input), strlen(r.input));
+  if (argc != 2) {
+    fprintf(stderr, "usage: stream-failures TABLE\n");
+    return 2;
+  }
+  FILE *table = fopen(argv[1], "r");
+  if (!table) {
+    fprintf(stderr, "%s: %s\n", argv[1], strerror(errno));
+    return 2;
+  }
+  char line[256];
+  int at = 0, runs = 0, wrong = 0, not_rows = 0;
+  while (fgets(line, sizeof line, table)) {
+    ++at;
+    if (line[0] == '#' || line[0] == '\n')
+      continue;
+    row r;
+    if (!read_row(line, r)) {
+      printf("%s:%d: not a row of the table: %s", argv[1], at, line);
+      ++not_rows;
+      continue;
+    }
+    ++runs;
+    in_memory_stdio_start(r.input, r.input_size);
     in_memory_stdio_fail(r.read_errno, r.write, r.write_errno, r.stderr_fails);
     const int status = bonus_calculator_main();
     const in_memory_stdio *s = in_memory_stdio_state();
-    char want[sizeof s->stderr_text];
-    wanted_message(r, want, sizeof want);
+    char want[sizeof s->stderr_text] = "";
+    if (r.message)
+      snprintf(want, sizeof want, "%s%s\n", r.message, strerror(r.message_errno));
     const bool right = status == r.status &&
                        s->printf_calls == (r.written ? 1 : 0) &&
                        (!r.written || s->printf_value == r.bonus) &&
@@ -107,15 +165,18 @@ int main()
     if (right)
       continue;
     ++wrong;
-    printf("%s: expected status %d, %s, standard error \"%s\"\n", r.name, r.status,
-           r.written ? "the bonus handed to printf and flushed" : "no printf and no flush",
-           want);
-    printf("%s: got status %d, %d calls of printf (the last handed %d), %d of fflush, "
+    printf("%s:%d: expected status %d, %s, standard error \"%s\"\n", argv[1], at, r.status,
+           r.written ? "the bonus handed to printf and flushed" : "no printf and no flush", want);
+    printf("%s:%d: got status %d, %d calls of printf (the last handed %d), %d of fflush, "
            "%d of fprintf, standard error \"%s\"\n",
-           r.name, status, s->printf_calls, s->printf_value, s->fflush_calls, s->fprintf_calls,
-           s->stderr_text);
+           argv[1], at, status, s->printf_calls, s->printf_value, s->fflush_calls,
+           s->fprintf_calls, s->stderr_text);
   }
-  const int count = static_cast<int>(sizeof rows / sizeof rows[0]);
-  printf("%d of %d runs with failing streams right\n", count - wrong, count);
-  return wrong == 0 ? 0 : 1;
+  fclose(table);
+  if (runs == 0) {
+    printf("%s: no rows: nothing checked\n", argv[1]);
+    return 1;
+  }
+  printf("%d of %d runs with failing streams right\n", runs - wrong, runs);
+  return wrong == 0 && not_rows == 0 ? 0 : 1;
 }
