@@ -34,6 +34,22 @@ int errno_of(const char *name)
   return -1;
 }
 
+// Whether TEXT is a whole number of at most six digits, as the table
+// writes a status or a bonus, its value in VALUE.
+bool number(const char *text, int *value)
+{
+  *value = 0;
+  int digits = 0;
+  for (; *text >= '0' && *text <= '9' && digits < 6; ++text, ++digits)
+    *value = *value * 10 + (*text - '0');
+  return digits > 0 && *text == '\0';
+}
+
+bool hex_digit(char c)
+{
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 // The bytes of the text in double quotes at TEXT, written as in C with
 // \t, \n, \xHH, \\ and \", into BYTES, at most CAPACITY of them, and
 // their count into SIZE; returns what follows the closing quote, or null
@@ -50,12 +66,12 @@ const char *quoted(const char *text, unsigned char *bytes, size_t capacity, size
     if (c == '\\') {
       c = static_cast<unsigned char>(*text++);
       unsigned value = 0;
-      int used = 0;
       if (c == 't') {
         c = '\t';
       } else if (c == 'n') {
         c = '\n';
-      } else if (c == 'x' && sscanf(text, "%2x%n", &value, &used) == 1 && used == 2) {
+      } else if (c == 'x' && hex_digit(text[0]) && hex_digit(text[1]) &&
+                 sscanf(text, "%2x", &value) == 1) {
         c = static_cast<int>(value);
         text += 2;
       } else if (c != '\\' && c != '"') {
@@ -83,14 +99,15 @@ struct row {
   int message_errno;
 };
 
-// Whether LINE is a row, read into R.
+// Whether LINE is a row, read into R: one whose failures have an errno
+// each, and whose message is of a failure it makes.
 bool read_row(const char *line, row &r)
 {
   const char *rest = quoted(line, r.input, sizeof r.input, &r.input_size);
-  char read[16], write[32], err[16], bonus[16], message[16];
+  char read[16], write[32], err[16], status[16], bonus[16], message[16];
   int used = 0;
-  if (!rest || sscanf(rest, "%15s %31s %15s %d %15s %15s %n", read, write, err, &r.status, bonus,
-                      message, &used) != 6 || rest[used] != '\0')
+  if (!rest || sscanf(rest, "%15s %31s %15s %15s %15s %15s %n", read, write, err, status, bonus,
+                      message, &used) != 6 || rest[used] != '\0' || !number(status, &r.status))
     return false;
   r.read_errno = errno_of(read);
   r.write = in_memory_write_succeeds;
@@ -118,8 +135,10 @@ bool read_row(const char *line, row &r)
   } else if (strcmp(message, "-") != 0) {
     return false;
   }
-  return r.read_errno >= 0 && r.write_errno >= 0 && (r.stderr_fails || strcmp(err, "ok") == 0) &&
-         (!r.written || sscanf(bonus, "%d%n", &r.bonus, &used) == 1);
+  return r.read_errno >= 0 && (r.write == in_memory_write_succeeds) == (r.write_errno == 0) &&
+         (r.stderr_fails || strcmp(err, "ok") == 0) && (!r.written || number(bonus, &r.bonus)) &&
+         (r.message != read_failed || r.read_errno != 0) &&
+         (r.message != write_failed || r.write != in_memory_write_succeeds);
 }
 
 } // namespace
@@ -139,6 +158,14 @@ int main(int argc, char **argv)
   int at = 0, runs = 0, wrong = 0, not_rows = 0;
   while (fgets(line, sizeof line, table)) {
     ++at;
+    if (!strchr(line, '\n') && !feof(table)) {
+      printf("%s:%d: a line of more than %d bytes\n", argv[1], at, static_cast<int>(sizeof line) - 2);
+      ++not_rows;
+      int c;
+      while ((c = getc(table)) != '\n' && c != EOF) {
+      }
+      continue;
+    }
     if (line[0] == '#' || line[0] == '\n')
       continue;
     row r;
@@ -161,7 +188,8 @@ int main(int argc, char **argv)
                        s->fflush_calls == (r.written ? 1 : 0) &&
                        s->printf_calls_flushed == s->printf_calls &&
                        s->fprintf_calls == (r.message ? 1 : 0) &&
-                       strcmp(s->stderr_text, want) == 0;
+                       strcmp(s->stderr_text, want) == 0 && s->ungetc_faults == 0 &&
+                       s->sigpipe_ignored == in_memory_sigpipe_expected;
     if (right)
       continue;
     ++wrong;
