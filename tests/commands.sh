@@ -362,17 +362,16 @@ bad() {
 }
 # run DIR: run $command in DIR, as shown, its output in $own/out.  It
 # runs in the scratch folder alone (document-checks.sh): a path it names
-# outside fails before anything runs, each simple command of the line
-# read alone; the absolute paths of one run as root (sudo) are the
-# machine's, below root/.  What a command removes must be what the steps
-# have put in place.
+# outside, left in $outside, fails before anything runs, each simple
+# command of the line read alone; the absolute paths of one run as root
+# (sudo) are the machine's, below root/.  What a command removes must be
+# what the steps have put in place.
 run() {
   depth=0 below=${1#"$scratch"}
   while :; do
     case $below in */*) below=${below#*/} depth=$((depth + 1)) ;; *) break ;; esac
   done
   outside=$(printf '%s\n' "$command" | outside_paths "$depth" yes)
-  refused=$outside
   if [ -n "$outside" ]; then
     bad "names $outside, outside the scratch folder (a path is the machine's, below root/, only as a word of sudo): not run"
     return 1
@@ -672,8 +671,9 @@ while IFS='	' read -r line kind shown; do
         echo "  ran, against the stand-in project"
       fi
     fi
-    # A command refused by its words does not run again either.
-    [ -n "$refused" ] || stand_ins="$stand_ins$line	$runs	$command
+    # A command refused by its words (run's $outside) does not run again
+    # either.
+    [ -n "$outside" ] || stand_ins="$stand_ins$line	$runs	$command
 "
     ;;
   sha256sum\ *)

@@ -101,8 +101,8 @@ wants() {
 # sandbox [-r PATH]... OWN DIR...: confine is "bwrap" where bwrap makes a
 # sandbox in which each DIR can be written and OWN, the script's own
 # folder, cannot, even where it lies in a DIR, and each PATH, a file or
-# folder the commands read, can be read; otherwise "words".  kept says which keeps
-# the commands in, for kept_so.  Whether bwrap can make it is tried while
+# folder the commands read, can be read; otherwise "words".  kept says
+# which keeps the commands in, for kept_so.  Whether bwrap can make it is tried while
 # the script goes on, and known when it first needs to be (sandbox_known),
 # but where the caller has tried it, and says so with DOCUMENT_SANDBOX=bwrap
 # in the environment, as the self-tests do for the many checks they run:
@@ -114,47 +114,42 @@ sandbox() {
     kept="the rule of words alone: $wanted"
     return 0
   }
-  sandbox_reads=
+  # The folders of the check's own, found as they stand on the disk, and
+  # the binds of the DIRs, made last.
+  sandbox_paths='' sandbox_binds='' sandbox_inside=no
   while [ "$1" = -r ]; do
-    case $2 in */*) ;; *) shift 2; continue ;; esac
-    quote_words "$2"
-    sandbox_reads="$sandbox_reads $quoted_words"
+    case $2 in */*) sandbox_path "$2" ;; esac
     shift 2
   done
   sandbox_own=$1
   shift
   case $sandbox_own in /*) ;; *) sandbox_own=$PWD/$sandbox_own ;; esac
+  sandbox_path "$here"
+  sandbox_path "$PWD"
+  sandbox_path "$sandbox_own"
+  for sandbox_dir; do
+    case $sandbox_dir in /*) ;; *) sandbox_dir=$PWD/$sandbox_dir ;; esac
+    sandbox_path "$sandbox_dir"
+    quote_words --bind "$sandbox_dir" "$sandbox_dir"
+    sandbox_binds="$sandbox_binds $quoted_words"
+    case $sandbox_own in "$sandbox_dir"/*) sandbox_inside=yes ;; esac
+  done
+  if [ "$sandbox_inside" = yes ]; then
+    quote_words --ro-bind "$sandbox_own" "$sandbox_own"
+    sandbox_binds="$sandbox_binds $quoted_words"
+  fi
   sandbox_as=
   user_id
   [ "$uid" -ne 0 ] || sandbox_as='--unshare-user --uid 65534 --gid 65534'
   sandbox_options="--unshare-all --die-with-parent --new-session --cap-drop ALL $sandbox_as"
   sandbox_options="$sandbox_options --ro-bind / / --dev /dev --proc /proc --ro-bind /proc/sys /proc/sys"
   sandbox_options="$sandbox_options --tmpfs /run --remount-ro /run"
-  sandbox_dirs=
-  for sandbox_dir in "$@"; do
-    case $sandbox_dir in /*) ;; *) sandbox_dir=$PWD/$sandbox_dir ;; esac
-    quote_words "$sandbox_dir"
-    sandbox_dirs="$sandbox_dirs $quoted_words"
-  done
   # /tmp, /var/tmp and the caller's TMPDIR, where other programs keep
   # their FIFOs and sockets (the test runner's Wine server, whose drive
   # Z: is the machine's root, among them), are empty too, but for the
   # folders there of the check's own: the top one there of the scripts',
   # of the folder it is run from, of each PATH's, of OWN and of each DIR,
   # bound back as they stand.
-  sandbox_paths=
-  eval "set -- $sandbox_reads \"\$@\""
-  for sandbox_dir in "$here" "$PWD" "$sandbox_own" "$@"; do
-    if [ -d "$sandbox_dir" ]; then
-      sandbox_dir=$(cd "$sandbox_dir" && pwd -P) || continue
-    elif [ -e "$sandbox_dir" ]; then
-      sandbox_dir=$(cd "${sandbox_dir%/*}/" && pwd -P)/${sandbox_dir##*/} || continue
-    else
-      continue
-    fi
-    quote_words "$sandbox_dir"
-    sandbox_paths="$sandbox_paths $quoted_words"
-  done
   sandbox_nl='
 '
   sandbox_hidden=$sandbox_nl sandbox_tops=$sandbox_nl sandbox_remounts=
@@ -178,18 +173,7 @@ sandbox() {
       sandbox_options="$sandbox_options $quoted_words"
     done
   done
-  eval "set -- $sandbox_dirs"
-  sandbox_inside=no
-  for sandbox_dir; do
-    quote_words --bind "$sandbox_dir" "$sandbox_dir"
-    sandbox_options="$sandbox_options $quoted_words"
-    case $sandbox_own in "$sandbox_dir"/*) sandbox_inside=yes ;; esac
-  done
-  if [ "$sandbox_inside" = yes ]; then
-    quote_words --ro-bind "$sandbox_own" "$sandbox_own"
-    sandbox_options="$sandbox_options $quoted_words"
-  fi
-  sandbox_options=$sandbox_options$sandbox_remounts
+  sandbox_options=$sandbox_options$sandbox_binds$sandbox_remounts
   confine=bwrap
   if [ "${DOCUMENT_SANDBOX-}" = bwrap ]; then
     kept="bwrap's sandbox"
@@ -202,6 +186,20 @@ sandbox() {
   sandbox_try="bwrap --unshare-all $sandbox_as --ro-bind / / --proc /proc -- true"
   eval "$sandbox_try" < /dev/null > /dev/null 2>&1 &
   sandbox_probe=$!
+}
+# sandbox_path PATH: PATH, a file or folder, as it stands on the disk,
+# onto $sandbox_paths; nothing where there is none.
+sandbox_path() {
+  if [ -d "$1" ]; then
+    sandbox_found=$(cd "$1" && pwd -P) || return 0
+  elif [ -e "$1" ]; then
+    sandbox_found=$(cd "${1%/*}/" && pwd -P) || return 0
+    sandbox_found=$sandbox_found/${1##*/}
+  else
+    return 0
+  fi
+  quote_words "$sandbox_found"
+  sandbox_paths="$sandbox_paths $quoted_words"
 }
 # sandbox_known: confine and kept, once bwrap has made its sandbox, or
 # failed to.

@@ -357,6 +357,12 @@ run_examples() {
   done
 }
 
+# wrote_outside LINE WHAT GOT: whether what an example gave, GOT, says
+# that the sandbox refused it a write, which then fails.
+wrote_outside() {
+  case $3 in *"Read-only file system"*) ;; *) return 1 ;; esac
+  fail "$1" "$2: writes outside the examples' folders, where it may not"
+}
 # shows LINE WHAT WANT GOT: an example's result.
 shows() {
   checked=$((checked + 1))
@@ -451,13 +457,7 @@ while IFS='	' read -r kind line a b c d; do
           echo .
         )
       fi
-      # A write that the sandbox refuses shows in what the shell says.
-      case $got in
-      *"Read-only file system"*)
-        fail "$line" "\$ $command: writes outside the examples' folders, where it may not"
-        continue
-        ;;
-      esac
+      wrote_outside "$line" "\$ $command" "$got" && continue
       shows "$line" "\$ $command" "$want_whole" "${got%.}"
       ;;
     cmd)
@@ -491,12 +491,7 @@ while IFS='	' read -r kind line a b c d; do
         continue
       fi
       got=$(cd "$block_dir" && cmd_wine confined "$cmd_runner" cmd /c "$command" 2>&1 < /dev/null | tr -d '\r')
-      case $got in
-      *"Read-only file system"*)
-        fail "$line" "$command: writes outside the examples' folders, where it may not"
-        continue
-        ;;
-      esac
+      wrote_outside "$line" "$command" "$got" && continue
       shows "$line" "$command" "$want" "$got"
       ;;
     ps)

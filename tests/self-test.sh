@@ -108,7 +108,7 @@ bystander() {
   mkfifo "$outside/port" || exit 1
   if [ -z "$BYSTANDER_SOCKET" ]; then
     # In the TMPDIR the checks are given: $tmp, for figures.sh's.
-    BYSTANDER_SOCKET=$(TMPDIR=${tmp:-${TMPDIR:-/tmp}} mktemp -d)/socket || exit 1
+    BYSTANDER_SOCKET=$(mktemp -d ${tmp:+-p "$tmp"})/socket || exit 1
   fi
   rm -f "$BYSTANDER_SOCKET"
   # It says its port through the pipe "port", once it listens on both,
